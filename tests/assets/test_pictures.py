@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""Checks for the committed pictures and icon in assets/.
+
+Usage: test_pictures.py [assets-dir]
+
+Only the determinism check needs PIL and the fonts (it reruns the
+generator); everything else reads the files with struct.
+"""
+
+import hashlib
+import math
+import os
+import runpy
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GENERATOR = os.path.join(HERE, "..", "..", "assets", "draw_pictures.py")
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+
+PICTURES = [  # name, width, height, position in the picture box
+    ("sign", 442, 215, (0, 0)),
+    ("ball_top", 304, 66, (72, 62)),
+    ("ball_middle", 304, 126, (72, 128)),
+    ("ball_bottom", 304, 136, (72, 254)),
+]
+ICON_PNGS = [48, 64, 128, 256]
+OUTPUTS = ([name + ".bmp" for name, _, _, _ in PICTURES] + ["quorb.ico"]
+           + ["quorb-%d.png" % n for n in ICON_PNGS])
+
+BOX_W, BOX_H = 441, 385
+WINDOW = (224.5, 188.5, 52.5)  # centre and radius of the navy disc
+NAVY = (0, 0, 64)
+
+
+def read(name):
+    with open(os.path.join(ASSETS, name), "rb") as f:
+        return f.read()
+
+
+def bmp_header(data):
+    (magic, file_size, _, _, offset) = struct.unpack_from("<2sIHHI", data)
+    (size, w, h, planes, bpp, comp, image_size, _, _, used,
+     _) = struct.unpack_from("<IiiHHIIiiII", data, 14)
+    return dict(magic=magic, file_size=file_size, offset=offset, size=size,
+                w=w, h=h, planes=planes, bpp=bpp, comp=comp, used=used)
+
+
+def decode_bmp(data):
+    """Rows of (r, g, b), top row first, of an 8 bpp bottom-up BMP."""
+    hd = bmp_header(data)
+    colours = hd["used"] or 256
+    pal_at = 14 + hd["size"]
+    palette = [(data[pal_at + 4 * i + 2], data[pal_at + 4 * i + 1],
+                data[pal_at + 4 * i]) for i in range(colours)]
+    w, h = hd["w"], hd["h"]
+    stride = (w + 3) & ~3
+    rows = []
+    for y in range(h):
+        at = hd["offset"] + (h - 1 - y) * stride
+        rows.append([palette[i] for i in data[at:at + w]])
+    return rows
+
+
+def compose():
+    """The picture box as the program stacks it: slices, sign, navy disc."""
+    box = [[(255, 255, 255)] * BOX_W for _ in range(BOX_H)]
+    for name, _, _, (px, py) in sorted(
+            PICTURES, key=lambda p: p[0] == "sign"):  # sign goes on top
+        for y, row in enumerate(decode_bmp(read(name + ".bmp"))):
+            if py + y >= BOX_H:
+                break
+            for x, c in enumerate(row):
+                if px + x < BOX_W:
+                    box[py + y][px + x] = c
+    cx, cy, r = WINDOW
+    for y in range(BOX_H):
+        for x in range(BOX_W):
+            if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                box[y][x] = NAVY
+    return box
+
+
+def step(a, b):
+    return max(abs(p - q) for p, q in zip(a, b))
+
+
+class Files(unittest.TestCase):
+    def test_pictures_are_8bpp_bmps_with_own_palette(self):
+        for name, w, h, _ in PICTURES:
+            with self.subTest(name):
+                data = read(name + ".bmp")
+                hd = bmp_header(data)
+                self.assertEqual(hd["magic"], b"BM")
+                self.assertEqual(hd["file_size"], len(data))
+                self.assertEqual(hd["size"], 40)
+                self.assertEqual((hd["w"], hd["h"]), (w, h))  # h > 0: bottom-up
+                self.assertEqual((hd["planes"], hd["bpp"], hd["comp"]),
+                                 (1, 8, 0))
+                self.assertIn(hd["used"], (0, 256))
+                self.assertEqual(hd["offset"], 14 + 40 + 256 * 4)
+                self.assertEqual(len(data),
+                                 hd["offset"] + ((w + 3) & ~3) * h)
+                # The background is pure white, not the nearest grey.
+                self.assertEqual(decode_bmp(data)[0][0], (255, 255, 255))
+
+    def test_icon_is_one_32x32_16_colour_image_with_mask(self):
+        data = read("quorb.ico")
+        self.assertEqual(struct.unpack_from("<HHH", data), (0, 1, 1))
+        (w, h, colours, _, planes, bits, size,
+         offset) = struct.unpack_from("<BBBBHHII", data, 6)
+        self.assertEqual((w, h, colours, planes, bits), (32, 32, 16, 1, 4))
+        self.assertEqual(size, 40 + 16 * 4 + 32 * 16 + 32 * 4)
+        self.assertEqual(offset + size, len(data))
+        (hsize, bw, bh, bplanes, bbits,
+         comp) = struct.unpack_from("<IiiHHI", data, offset)
+        self.assertEqual((hsize, bw, bh, bplanes, bbits, comp),
+                         (40, 32, 64, 1, 4, 0))
+
+        xor = offset + 40 + 64
+        mask = xor + 32 * 16
+
+        def transparent(x, y):  # y counted from the top
+            byte = data[mask + (31 - y) * 4 + x // 8]
+            return bool(byte >> (7 - x % 8) & 1)
+
+        def index(x, y):
+            byte = data[xor + (31 - y) * 16 + x // 2]
+            return byte >> 4 if x % 2 == 0 else byte & 15
+
+        # Round ball: the corners are see-through and black in the colour
+        # bitmap (so the screen shows unchanged), the middle is solid.
+        for x, y in ((0, 0), (31, 0), (0, 31), (31, 31)):
+            self.assertTrue(transparent(x, y), (x, y))
+            self.assertEqual(index(x, y), 0, (x, y))
+        for x, y in ((16, 1), (1, 16), (16, 16), (30, 16), (16, 30)):
+            self.assertFalse(transparent(x, y), (x, y))
+        # Black rim of the ball, white oval at the side of the numeral.
+        self.assertEqual(index(2, 16), 0)
+        self.assertEqual(index(10, 16), 15)
+
+    def test_icon_pngs_have_their_sizes(self):
+        for n in ICON_PNGS:
+            with self.subTest(n):
+                data = read("quorb-%d.png" % n)
+                self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
+                length, kind, w, h, depth, colour = struct.unpack_from(
+                    ">I4sIIBB", data, 8)
+                self.assertEqual(kind, b"IHDR")
+                self.assertEqual((w, h, depth, colour), (n, n, 8, 6))
+
+
+class Composition(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.box = compose()
+
+    def test_grey_rim_right_outside_the_navy_disc(self):
+        cx, cy, _ = WINDOW
+        for radius in (55.0, 57.0):
+            for deg in range(0, 360, 5):
+                a = math.radians(deg)
+                x = int(cx + radius * math.cos(a))
+                y = int(cy + radius * math.sin(a))
+                c = self.box[y][x]
+                with self.subTest(radius=radius, deg=deg, pixel=(x, y)):
+                    self.assertTrue(all(90 <= v <= 210 for v in c), c)
+                    self.assertLessEqual(max(c) - min(c), 16, c)
+
+    def test_no_seam_where_the_pictures_meet(self):
+        # Sign meets the middle slice at row 215, the middle slice meets the
+        # bottom one at row 254. Over the ball's columns, the change across
+        # the seam must be no larger than the change between neighbouring
+        # rows inside either picture, allowing for the palettes.
+        tolerance = 12
+        for k in (215, 254):
+            with self.subTest(row=k):
+                rows = [self.box[k + d] for d in (-2, -1, 0, 1)]
+                cols = range(84, 365)
+                seam = [step(rows[1][x], rows[2][x]) for x in cols]
+                above = [step(rows[0][x], rows[1][x]) for x in cols]
+                below = [step(rows[2][x], rows[3][x]) for x in cols]
+                # Column by column: the edges of the window rim cross these
+                # rows, so a whole-row maximum would hide a misplaced slice.
+                excess, x = max((s - max(a, b), x) for s, a, b, x in
+                                zip(seam, above, below, cols))
+                self.assertLessEqual(excess, tolerance, "column %d" % x)
+                # The seam really runs through the ball, not white paper.
+                self.assertTrue(all(max(rows[2][x]) < 200
+                                    for x in range(130, 170)))
+
+
+class Generator(unittest.TestCase):
+    def test_rerun_gives_identical_files(self):
+        try:
+            import PIL  # noqa: F401
+        except ImportError:
+            self.skipTest("PIL is not installed")
+        gen = runpy.run_path(GENERATOR, run_name="draw_pictures")
+        # The committed files were made with the first font of each list.
+        for fonts in (gen["SERIF_BOLD"], gen["SANS"], gen["SANS_BOLD"]):
+            if not os.path.exists(fonts[0]):
+                self.skipTest("font not installed: " + fonts[0])
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run([sys.executable, GENERATOR, out], check=True)
+            for name in OUTPUTS:
+                with self.subTest(name):
+                    with open(os.path.join(out, name), "rb") as f:
+                        fresh = hashlib.sha256(f.read()).hexdigest()
+                    self.assertEqual(
+                        fresh, hashlib.sha256(read(name)).hexdigest())
+
+
+class CountingResult(unittest.TextTestResult):
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.passed = 0
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        self.passed += 1
+
+
+def main():
+    global ASSETS
+    if len(sys.argv) > 1:
+        ASSETS = sys.argv[1]
+    suite = unittest.defaultTestLoader.loadTestsFromModule(
+        sys.modules[__name__])
+    result = unittest.TextTestRunner(resultclass=CountingResult,
+                                     verbosity=2).run(suite)
+    # A test with failing subtests is listed once per subtest; count tests.
+    failed = len({getattr(t, "test_case", t).id()
+                  for t, _ in result.failures + result.errors})
+    print("%d passed, %d failed, %d skipped"
+          % (result.passed, failed, len(result.skipped)))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
