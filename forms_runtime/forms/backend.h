@@ -1,0 +1,49 @@
+// What every backend implements: the native side of forms, controls and the run time's services.
+// Only the neutral layer calls these; the program uses forms/runtime.h and the controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "forms/form.h"
+
+namespace forms::backend {
+
+void initialize();
+// Runs until quit(); returns the program's exit status.
+int runEventLoop();
+void quit();
+
+// Makes the native windows of a form and of all its windowed controls, hidden.
+void createForm(Form& form);
+// Destroys them; the objects stay until the neutral layer deletes them.
+void destroyForm(Form& form);
+// Shows at the window system's default placement and gives the focus to the first control in tab order.
+void showForm(Form& form);
+void setEnabled(Form& form, bool enabled);
+
+// The outer top-left corner of a form on the screen in logical pixels, frame included.
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+Point outerPosition(const Form& form);
+void moveTo(Form& form, Point outer);
+// The move has been applied by the window system; now keep it on screen for one frame.
+void holdFrame(Form& form);
+
+void setText(TextBox& box, const std::string& text);
+std::string text(const TextBox& box);
+void setFocus(Control& control);
+Control* focusedControl();
+
+// Shows the items of a menu at the pointer, left button only; returns the chosen item's position
+// or -1 when it was dismissed.
+int popupMenu(Form& form, Menu& menu);
+void messageBox(std::string_view text, int style, std::string_view title);
+
+// Shows the fatal report; the neutral layer ends the program afterwards.
+void reportFatal(std::string_view message);
+
+}  // namespace forms::backend

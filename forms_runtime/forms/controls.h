@@ -1,0 +1,235 @@
+// The control tree: forms, their windowed and window-less controls, and menus.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/colors.h"
+#include "forms/units.h"
+
+namespace forms {
+
+class Container;
+class Form;
+struct Native;  // a backend's state for one windowed control or form; each backend defines it
+
+enum class ControlKind : std::uint8_t { Form, PictureBox, Frame, TextBox, CommandButton, Image, Shape, Label };
+
+enum MouseButton : std::int16_t { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+
+// (Button, Shift, X, Y): X and Y in twips relative to the control that was pressed.
+using MouseDownHandler = std::function<void(std::int16_t, std::int16_t, float, float)>;
+using ClickHandler = std::function<void()>;
+
+// Binds a member handler of a window object, e.g. handler(this, &Main::Sign_MouseDown).
+template <class Object, class... Args>
+std::function<void(Args...)> handler(Object* object, void (Object::*member)(Args...)) {
+  return [object, member](Args... args) { (object->*member)(args...); };
+}
+
+class Control {
+ public:
+  Control(Container* container, ControlKind kind, std::string name, Bounds bounds, int tabIndex);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  ControlKind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  Bounds bounds() const { return bounds_; }
+  // Position and size in pixels relative to the container's client area.
+  PixelRect pixelRect() const { return bounds_.pixels(); }
+  Container* container() const { return container_; }
+  Form& form();
+  const Form& form() const;
+  int tabIndex() const { return tabIndex_; }
+
+  // Windowed controls are native windows of the backend; the others are painted by their container.
+  bool windowed() const;
+  bool canTakeFocus() const { return kind_ == ControlKind::TextBox || kind_ == ControlKind::CommandButton; }
+  void SetFocus();
+
+  Native* native = nullptr;
+
+ private:
+  Container* container_;
+  ControlKind kind_;
+  std::string name_;
+  Bounds bounds_;
+  int tabIndex_;
+};
+
+// A control that holds others: a form, a picture box or a frame.
+class Container : public Control {
+ public:
+  using Control::Control;
+
+  const std::vector<Control*>& children() const { return children_; }
+  // Window-less children, front-most first.
+  std::vector<Control*> windowless() const;
+  // The front-most window-less child under a pixel of the client area that takes mouse input.
+  Control* hitTest(int x, int y) const;
+
+  virtual Color backColor() const = 0;
+
+ private:
+  friend class Control;
+  std::vector<Control*> children_;  // in declaration order; among window-less ones the first is in front
+};
+
+struct PictureBoxProps {
+  Color backColor = colors::windowBackground;
+  int tabIndex = 0;
+};
+
+class PictureBox : public Container {
+ public:
+  PictureBox(Container& container, std::string name, Bounds bounds, PictureBoxProps props);
+  Color backColor() const override { return props_.backColor; }
+
+ private:
+  PictureBoxProps props_;
+};
+
+struct FrameProps {
+  std::string caption;
+  int tabIndex = 0;
+};
+
+class Frame : public Container {
+ public:
+  Frame(Container& container, std::string name, Bounds bounds, FrameProps props);
+  const std::string& caption() const { return props_.caption; }
+  Color backColor() const override { return colors::buttonFace; }
+
+ private:
+  FrameProps props_;
+};
+
+struct TextBoxProps {
+  Color backColor = colors::windowBackground;
+  Color foreColor = colors::windowText;
+  bool border = true;
+  bool multiLine = false;
+  bool hideSelection = true;
+  int tabIndex = 0;
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(Container& container, std::string name, Bounds bounds, TextBoxProps props);
+  const TextBoxProps& props() const { return props_; }
+
+  // Replaces the whole content.
+  void setText(const std::string& text);
+  std::string text() const;
+
+ private:
+  TextBoxProps props_;
+};
+
+struct CommandButtonProps {
+  std::string caption;
+  int tabIndex = 0;
+};
+
+class CommandButton : public Control {
+ public:
+  CommandButton(Container& container, std::string name, Bounds bounds, CommandButtonProps props);
+  const std::string& caption() const { return props_.caption; }
+
+  ClickHandler Click;
+
+ private:
+  CommandButtonProps props_;
+};
+
+// A bitmap shown at its natural size, clipped to the control.
+class Image : public Control {
+ public:
+  Image(Container& container, std::string name, Bounds bounds, std::string picture);
+  // The name of the picture among the program's pictures ("sign", "ball_top", ...).
+  const std::string& picture() const { return picture_; }
+
+  MouseDownHandler MouseDown;
+
+ private:
+  std::string picture_;
+};
+
+struct ShapeProps {
+  Color fillColor = colors::black;
+  Color borderColor = colors::black;
+};
+
+// A filled circle: its diameter is the smaller side of the box, centred in the box. Decoration only.
+class Shape : public Control {
+ public:
+  Shape(Container& container, std::string name, Bounds bounds, ShapeProps props);
+  const ShapeProps& props() const { return props_; }
+  PixelRect circle() const;
+
+ private:
+  ShapeProps props_;
+};
+
+struct LabelProps {
+  std::string caption;
+  Color backColor = colors::buttonFace;
+  Color foreColor = colors::buttonText;
+  int tabIndex = 0;
+};
+
+// Opaque text wrapped at the label's width. It takes mouse presses, with or without a handler.
+class Label : public Control {
+ public:
+  Label(Container& container, std::string name, Bounds bounds, LabelProps props);
+  const LabelProps& props() const { return props_; }
+
+  MouseDownHandler MouseDown;
+
+ private:
+  LabelProps props_;
+};
+
+class MenuItem;
+
+// A menu of a form; a hidden one serves as a pop-up menu.
+class Menu {
+ public:
+  Menu(Form& form, std::string name, std::string caption, bool visible);
+  Menu(const Menu&) = delete;
+  Menu& operator=(const Menu&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& caption() const { return caption_; }
+  bool visible() const { return visible_; }
+  const std::vector<MenuItem*>& items() const { return items_; }
+
+ private:
+  friend class MenuItem;
+  std::string name_;
+  std::string caption_;
+  bool visible_;
+  std::vector<MenuItem*> items_;
+};
+
+class MenuItem {
+ public:
+  MenuItem(Menu& menu, std::string name, std::string caption);
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& caption() const { return caption_; }
+
+  ClickHandler Click;
+
+ private:
+  std::string name_;
+  std::string caption_;
+};
+
+}  // namespace forms

@@ -1,0 +1,39 @@
+// Events from the backend reach the program's handlers here, and nowhere else.
+#include "forms/events.h"
+
+#include "forms/internal.h"
+#include "forms/runtime.h"
+
+namespace forms::events {
+
+void mouseDown(Container& container, int x, int y, std::int16_t button, std::int16_t shift) {
+  if (ended() || !container.form().Enabled()) return;
+  internal::EventScope scope;
+  const MouseDownHandler* handler = nullptr;
+  PixelRect origin{};
+  if (Control* hit = container.hitTest(x, y)) {
+    origin = hit->pixelRect();
+    if (hit->kind() == ControlKind::Image) handler = &static_cast<Image*>(hit)->MouseDown;
+    if (hit->kind() == ControlKind::Label) handler = &static_cast<Label*>(hit)->MouseDown;
+  } else if (container.kind() == ControlKind::Form) {
+    handler = &static_cast<Form&>(container).MouseDown;
+  }
+  if (handler != nullptr && *handler) {
+    (*handler)(button, shift, pixelsToTwips(x - origin.left), pixelsToTwips(y - origin.top));
+  }
+}
+
+void click(CommandButton& button) {
+  if (ended() || !button.form().Enabled()) return;
+  internal::EventScope scope;
+  if (button.Click) button.Click();
+}
+
+bool closeRequested(Form& form) {
+  if (ended() || !form.Enabled()) return false;
+  internal::EventScope scope;
+  unload(form);
+  return true;
+}
+
+}  // namespace forms::events

@@ -1,0 +1,79 @@
+// A form: its position in twips, its enabled state, its pop-up menus and its tab order.
+#include "forms/form.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "forms/backend.h"
+#include "forms/fatal.h"
+#include "forms/internal.h"
+#include "forms/runtime.h"
+
+namespace forms {
+
+namespace {
+
+void collectFocusable(const Container& container, std::vector<Control*>& out) {
+  for (Control* child : container.children()) {
+    if (child->canTakeFocus()) out.push_back(child);
+    if (child->windowed() && child->kind() != ControlKind::TextBox && child->kind() != ControlKind::CommandButton) {
+      collectFocusable(static_cast<const Container&>(*child), out);
+    }
+  }
+}
+
+}  // namespace
+
+Form::Form(std::string name, FormProps props)
+    : Container(nullptr, ControlKind::Form, std::move(name), Bounds{0, 0, props.clientWidth, props.clientHeight}, 0),
+      props_(std::move(props)) {}
+
+Form::~Form() {
+  if (native != nullptr) backend::destroyForm(*this);
+}
+
+PixelRect Form::clientPixels() const { return Bounds{0, 0, props_.clientWidth, props_.clientHeight}.pixels(); }
+
+Twips Form::Top() const {
+  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  return pixelsToTwips(backend::outerPosition(*this).y);
+}
+
+Twips Form::Left() const {
+  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  return pixelsToTwips(backend::outerPosition(*this).x);
+}
+
+void Form::setTop(Twips top) {
+  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  backend::moveTo(*this, {backend::outerPosition(*this).x, twipsToPixels(top)});
+}
+
+void Form::setLeft(Twips left) {
+  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  backend::moveTo(*this, {twipsToPixels(left), backend::outerPosition(*this).y});
+}
+
+void Form::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (native != nullptr) backend::setEnabled(*this, enabled);
+}
+
+void Form::PopupMenu(Menu& menu) {
+  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  const int chosen = backend::popupMenu(*this, menu);
+  if (chosen < 0 || ended()) return;
+  if (static_cast<std::size_t>(chosen) >= menu.items().size()) fatal("Invalid menu choice in " + menu.name());
+  MenuItem& item = *menu.items()[static_cast<std::size_t>(chosen)];
+  if (item.Click) item.Click();
+}
+
+std::vector<Control*> Form::tabOrder() const {
+  std::vector<Control*> focusable;
+  collectFocusable(*this, focusable);
+  std::stable_sort(focusable.begin(), focusable.end(),
+                   [](const Control* a, const Control* b) { return a->tabIndex() < b->tabIndex(); });
+  return focusable;
+}
+
+}  // namespace forms

@@ -1,0 +1,63 @@
+// A top-level window of the program, declared as a class whose members are its controls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/controls.h"
+
+namespace forms {
+
+struct FormProps {
+  std::string caption;
+  int clientWidth = 0;   // twips
+  int clientHeight = 0;  // twips
+  Color backColor = colors::buttonFace;
+  std::string icon;  // the name of the icon among the program's pictures
+};
+
+class Form : public Container {
+ public:
+  Form(std::string name, FormProps props);
+  ~Form() override;
+
+  const FormProps& props() const { return props_; }
+  Color backColor() const override { return props_.backColor; }
+  PixelRect clientPixels() const;
+  const std::vector<Menu*>& menus() const { return menus_; }
+
+  // The outer position of the window on the screen, frame included; writing moves it at once.
+  Twips Top() const;
+  Twips Left() const;
+  void setTop(Twips top);
+  void setLeft(Twips left);
+
+  bool Enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+
+  // Shows the menu at the pointer and returns after a choice, whose Click has then run, or dismissal.
+  void PopupMenu(Menu& menu);
+
+  // The focusable controls in tab order; the first takes the focus when the form is shown.
+  std::vector<Control*> tabOrder() const;
+
+  // Runs once after the form and its native windows exist, before it is shown.
+  virtual void Form_Load() {}
+  // Runs when the form is unloaded, by the program or through its window frame.
+  virtual void Form_Unload() {}
+
+  MouseDownHandler MouseDown;
+
+  bool shown() const { return shown_; }
+
+ private:
+  friend class Menu;
+  friend void show(Form&);
+  friend void unload(Form&);
+  FormProps props_;
+  std::vector<Menu*> menus_;
+  bool enabled_ = true;
+  bool shown_ = false;
+};
+
+}  // namespace forms

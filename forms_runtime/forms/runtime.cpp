@@ -1,0 +1,131 @@
+// The forms that exist, their loading and unloading, and the end of the program.
+#include "forms/runtime.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forms/backend.h"
+#include "forms/fatal.h"
+#include "forms/internal.h"
+
+namespace forms {
+
+namespace {
+
+struct State {
+  std::vector<std::unique_ptr<Form>> live;
+  std::vector<std::unique_ptr<Form>> unloaded;  // deleted once the event that unloaded them is handled
+  int eventDepth = 0;
+  bool ended = false;
+  bool frameHold = true;
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+void deleteUnloaded() {
+  if (state().eventDepth == 0) state().unloaded.clear();
+}
+
+std::unique_ptr<Form> takeLive(Form& form) {
+  auto& live = state().live;
+  auto found = std::find_if(live.begin(), live.end(), [&](const auto& owned) { return owned.get() == &form; });
+  if (found == live.end()) return nullptr;
+  std::unique_ptr<Form> owned = std::move(*found);
+  live.erase(found);
+  return owned;
+}
+
+}  // namespace
+
+void initialize() { backend::initialize(); }
+int runEventLoop() { return backend::runEventLoop(); }
+
+Form& adopt(std::unique_ptr<Form> form) {
+  Form& loaded = *form;
+  state().live.push_back(std::move(form));
+  backend::createForm(loaded);
+  if (loaded.native == nullptr) fatal("Can't create the window of " + loaded.name());
+  internal::EventScope scope;
+  loaded.Form_Load();
+  return loaded;
+}
+
+void show(Form& form) {
+  if (form.native == nullptr) fatal("Object not loaded (" + form.name() + ")");
+  if (form.shown_) return;
+  form.shown_ = true;
+  backend::showForm(form);
+}
+
+void unload(Form& form) {
+  if (form.native == nullptr || state().ended) return;
+  {
+    internal::EventScope scope;
+    form.Form_Unload();
+  }
+  backend::destroyForm(form);
+  form.shown_ = false;
+  if (std::unique_ptr<Form> owned = takeLive(form)) state().unloaded.push_back(std::move(owned));
+  // The program ends when its last window is gone.
+  if (state().live.empty()) backend::quit();
+  deleteUnloaded();
+}
+
+void MsgBox(std::string_view text, int style, std::string_view title) {
+  if (style != 0) fatal("Invalid procedure call (message box style " + std::to_string(style) + ")");
+  backend::messageBox(text, style, title);
+}
+
+void End() {
+  if (state().ended) return;
+  state().ended = true;
+  for (auto& form : state().live) {
+    if (form->native != nullptr) backend::destroyForm(*form);
+    state().unloaded.push_back(std::move(form));
+  }
+  state().live.clear();
+  backend::quit();
+  deleteUnloaded();
+}
+
+bool ended() { return state().ended; }
+
+void holdFrame(Form& form) {
+  if (state().frameHold && form.native != nullptr) backend::holdFrame(form);
+}
+
+void setFrameHold(bool enabled) { state().frameHold = enabled; }
+
+Control* focusedControl() { return backend::focusedControl(); }
+
+std::vector<Form*> loadedForms() {
+  std::vector<Form*> forms;
+  for (const auto& form : state().live) forms.push_back(form.get());
+  return forms;
+}
+
+namespace internal {
+
+void discardAllForms() {
+  for (auto& form : state().live) {
+    if (form->native != nullptr) backend::destroyForm(*form);
+  }
+  state().live.clear();
+  state().unloaded.clear();
+  state().eventDepth = 0;
+  state().ended = false;
+}
+
+EventScope::EventScope() { ++state().eventDepth; }
+EventScope::~EventScope() {
+  --state().eventDepth;
+  deleteUnloaded();
+}
+
+}  // namespace internal
+
+}  // namespace forms

@@ -1,0 +1,56 @@
+// Driving real windows from tests, the same way on every backend.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/backend.h"
+#include "forms/form.h"
+
+namespace forms::testing {
+
+// A press (and release) of a mouse button at a pixel of a form's client area, delivered to whatever
+// window of the backend lies there.
+void press(Form& form, int x, int y, std::int16_t button);
+// Two quick presses at the same pixel: the second one reaches the window as a double-click.
+void doubleClick(Form& form, int x, int y, std::int16_t button);
+// Keys typed into a text box, as a user would.
+void type(TextBox& box, std::string_view text);
+// Closes a form through its window frame, as its close button does.
+void closeByFrame(Form& form);
+
+// Answers for the next pop-up menu and message box; each answer is used once, in order.
+// A menu answer is the item's position, or -1 to dismiss the menu. With no answer queued, a menu
+// is dismissed and a message box closed at once, so that a test never hangs on one.
+void answerMenu(int item);
+void answerMessageBox();
+
+// What the last pop-up menu and message box showed.
+struct MenuSeen {
+  std::vector<std::string> items;
+  int count = 0;  // how many menus were shown in all
+};
+MenuSeen lastMenu();
+struct MessageBoxSeen {
+  std::string text;
+  std::string title;
+  int style = -1;
+  int count = 0;
+  int formsWhenShown = 0;  // how many forms existed while the box was up
+};
+MessageBoxSeen lastMessageBox();
+
+// The geometry the window system gives: the client area's size and its place on the screen.
+PixelRect clientArea(const Form& form);
+bool visible(const Form& form);
+bool nativeEnabled(const Form& form);
+
+// Lets the backend deliver what is queued (paints, moves) before a check.
+void settle();
+
+// Unloads every form and clears the end of the program, ready for the next test.
+void reset();
+
+}  // namespace forms::testing

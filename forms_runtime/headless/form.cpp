@@ -1,0 +1,71 @@
+// Headless forms: stored geometry, visibility and enabled flags, no window system.
+#include <functional>
+
+#include "forms/backend.h"
+#include "state.h"
+
+namespace forms::headless {
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+const std::vector<Step>& steps() { return state().steps; }
+void clearSteps() { state().steps.clear(); }
+
+}  // namespace forms::headless
+
+namespace forms::backend {
+
+namespace {
+
+void forEachWindowed(Container& container, const std::function<void(Control&)>& visit) {
+  for (Control* child : container.children()) {
+    if (!child->windowed()) continue;
+    visit(*child);
+    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
+      forEachWindowed(static_cast<Container&>(*child), visit);
+    }
+  }
+}
+
+}  // namespace
+
+void createForm(Form& form) {
+  form.native = new Native;
+  forEachWindowed(form, [](Control& control) { control.native = new Native; });
+}
+
+void destroyForm(Form& form) {
+  auto& focus = headless::state().focus;
+  if (focus != nullptr && &focus->form() == &form) focus = nullptr;
+  forEachWindowed(form, [](Control& control) {
+    delete control.native;
+    control.native = nullptr;
+  });
+  delete form.native;
+  form.native = nullptr;
+}
+
+void showForm(Form& form) {
+  // Default placement cascades new windows down and to the right, as window systems do.
+  const int step = 26 * (headless::state().placed++ % 8);
+  form.native->outer = {100 + step, 80 + step};
+  form.native->visible = true;
+  const auto order = form.tabOrder();
+  if (!order.empty()) setFocus(*order.front());
+}
+
+void setEnabled(Form& form, bool enabled) { form.native->enabled = enabled; }
+
+Point outerPosition(const Form& form) { return form.native->outer; }
+
+void moveTo(Form& form, Point outer) {
+  form.native->outer = outer;
+  headless::state().steps.push_back({headless::Step::Move, outer});
+}
+
+void holdFrame(Form& form) { headless::state().steps.push_back({headless::Step::Hold, form.native->outer}); }
+
+}  // namespace forms::backend

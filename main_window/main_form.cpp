@@ -1,0 +1,56 @@
+// Main's start, its mouse commands, the pop-up menu and the farewell.
+#include "main_window/main_form.h"
+
+#include "forms/runtime.h"
+#include "help_window/help_form.h"
+#include "oracle/settings.h"
+
+Main::Main()
+    : forms::Form("Main", {.caption = "The Quorb by ZORVIX!",
+                           .clientWidth = 6630,
+                           .clientHeight = 5760,
+                           .backColor = forms::colors::highlightText,
+                           .icon = "quorb"}) {
+  MouseDown = forms::handler(this, &Main::Form_MouseDown);
+  Sign.MouseDown = forms::handler(this, &Main::Sign_MouseDown);
+  BallTop.MouseDown = forms::handler(this, &Main::BallTop_MouseDown);
+  BallMiddle.MouseDown = forms::handler(this, &Main::BallMiddle_MouseDown);
+  BallBottom.MouseDown = forms::handler(this, &Main::BallBottom_MouseDown);
+  mnuHelp.Click = forms::handler(this, &Main::mnuHelp_Click);
+  mnuExit.Click = forms::handler(this, &Main::mnuExit_Click);
+}
+
+void Main::Form_Load() { oracle.FillAnswers(); }
+
+// The window's own surface opens the menu but never consults the ball.
+void Main::Form_MouseDown(std::int16_t Button, std::int16_t, float, float) {
+  if (Button == forms::vbRightButton) PopupMenu(mnuPopUp);
+}
+
+void Main::Sign_MouseDown(std::int16_t Button, std::int16_t, float, float) { ballPressed(Button); }
+void Main::BallTop_MouseDown(std::int16_t Button, std::int16_t, float, float) { ballPressed(Button); }
+void Main::BallMiddle_MouseDown(std::int16_t Button, std::int16_t, float, float) { ballPressed(Button); }
+void Main::BallBottom_MouseDown(std::int16_t Button, std::int16_t, float, float) { ballPressed(Button); }
+
+void Main::ballPressed(std::int16_t Button) {
+  if (Button == forms::vbLeftButton) {
+    ShakeBall();
+  } else if (Button == forms::vbRightButton) {
+    PopupMenu(mnuPopUp);
+  }
+}
+
+void Main::mnuHelp_Click() {
+  forms::show(forms::load<Help>(*this));
+  setEnabled(false);
+}
+
+void Main::mnuExit_Click() {
+  forms::MsgBox(farewellText(), 0, "ZORVIX Quorb");
+  forms::End();
+}
+
+std::string farewellText() {
+  return "Please visit the ZORVIX homepage at " + std::string(kHomepageUrl) + " or drop us a line at " +
+         std::string(kAuthorEmail);
+}

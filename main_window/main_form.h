@@ -1,0 +1,59 @@
+// Main: the ball under its arched title, the answer box in the ball's window, and the pop-up menu.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "oracle/oracle.h"
+
+class Main : public forms::Form {
+ public:
+  Main();
+
+  void Form_Load() override;
+
+  void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void Sign_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void BallTop_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void BallMiddle_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void BallBottom_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void mnuHelp_Click();
+  void mnuExit_Click();
+
+  void ShakeBall() { oracle.ShakeBall(); }
+
+  // Windowed controls; window-less ones are declared front-most first.
+  forms::PictureBox Picture1{*this, "Picture1", {0, 0, 6615, 5775},
+                             {.backColor = forms::colors::titleBarText, .tabIndex = 1}};
+  forms::TextBox txtGetFocas{*this, "txtGetFocas", {960, 6120, 375, 615}, {.tabIndex = 0}};
+  forms::TextBox txtAnswear{Picture1,
+                            "txtAnswear",
+                            {2760, 2400, 1215, 975},
+                            {.backColor = forms::rgb(0, 0, 64),
+                             .foreColor = forms::colors::white,
+                             .border = false,
+                             .multiLine = true,
+                             .hideSelection = false,
+                             .tabIndex = 2}};
+  forms::Label Label1{Picture1, "Label1", {4920, 5400, 1575, 255}, {.caption = "written by Tavrick", .tabIndex = 3}};
+  forms::Shape Shape1{Picture1, "Shape1", {2520, 2040, 1695, 1575},
+                      {.fillColor = forms::rgb(0, 0, 64), .borderColor = forms::colors::black}};
+  forms::Image Sign{Picture1, "Sign", {0, 0, 6630, 3225}, "sign"};
+  forms::Image BallBottom{Picture1, "BallBottom", {1080, 3810, 4560, 2040}, "ball_bottom"};
+  forms::Image BallMiddle{Picture1, "BallMiddle", {1080, 1920, 4560, 1890}, "ball_middle"};
+  forms::Image BallTop{Picture1, "BallTop", {1080, 930, 4560, 990}, "ball_top"};
+
+  forms::Menu mnuPopUp{*this, "mnuPopUp", "file", false};
+  forms::MenuItem mnuHelp{mnuPopUp, "mnuHelp", "Help"};
+  forms::MenuItem mnuExit{mnuPopUp, "mnuExit", "Exit"};
+
+  Oracle oracle{*this, txtAnswear, txtGetFocas};
+
+ private:
+  void ballPressed(std::int16_t Button);
+};
+
+// The farewell shown by Exit.
+std::string farewellText();

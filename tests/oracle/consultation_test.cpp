@@ -1,0 +1,99 @@
+// ShakeBall on the headless backend: the 32 moves with their holds, the draws, the answer shown.
+#include <gtest/gtest.h>
+
+#include "forms/runtime.h"
+#include "forms/testing.h"
+#include "headless.h"
+#include "main_window/main_form.h"
+#include "support/scripted_draws.h"
+
+namespace {
+
+class Consultation : public testing::Test {
+ protected:
+  void SetUp() override {
+    forms::testing::reset();
+    main = &forms::start<Main>();
+    forms::headless::clearSteps();
+  }
+  void TearDown() override { forms::testing::reset(); }
+
+  Main* main = nullptr;
+};
+
+TEST_F(Consultation, ShakesSixteenTimesVerticallyThenHorizontallyHoldingEachPosition) {
+  ScriptedDraws draws({drawFor(4)});
+  const forms::backend::Point start = forms::backend::outerPosition(*main);
+  main->ShakeBall();
+
+  // 100 twips is 6 2/3 pixels: up to the nearest pixel, then back from the position read there.
+  const int up = forms::twipsToPixels(forms::pixelsToTwips(start.y) - 100);
+  const int left = forms::twipsToPixels(forms::pixelsToTwips(start.x) - 100);
+  std::vector<forms::headless::Step> expected;
+  for (int i = 0; i < 16; ++i) {
+    const forms::backend::Point at{start.x, i % 2 == 0 ? up : start.y};
+    expected.push_back({forms::headless::Step::Move, at});
+    expected.push_back({forms::headless::Step::Hold, at});
+  }
+  for (int i = 0; i < 16; ++i) {
+    const forms::backend::Point at{i % 2 == 0 ? left : start.x, start.y};
+    expected.push_back({forms::headless::Step::Move, at});
+    expected.push_back({forms::headless::Step::Hold, at});
+  }
+  EXPECT_EQ(forms::headless::steps(), expected);
+  EXPECT_EQ(up, start.y - 7);
+}
+
+TEST_F(Consultation, ShowsTheDrawnEntryReplacingTypedTextAndMovesTheFocusToTheSink) {
+  forms::testing::type(main->txtAnswear, "typed by the user");
+  ASSERT_EQ(forms::focusedControl(), &main->txtAnswear);
+  ScriptedDraws draws({drawFor(14)});
+  main->ShakeBall();
+  EXPECT_EQ(main->txtAnswear.text(), "What do you think i am, a Quorb?!");
+  EXPECT_EQ(main->oracle.AnswerIndex, 14);
+  EXPECT_EQ(main->oracle.LastAnswerIndex, 14);
+  EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+}
+
+struct RepeatCase {
+  const char* name;
+  std::int16_t onDisplay;
+  std::vector<int> drawn;  // indexes the draws give, in order
+  std::size_t expectedDraws;
+  std::int16_t expectedShown;
+};
+
+class RepeatAvoidance : public Consultation, public testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatAvoidance, DrawsAgainAtMostTwiceWhileEqualToTheAnswerOnDisplay) {
+  const RepeatCase& c = GetParam();
+  std::vector<float> values;
+  for (int index : c.drawn) values.push_back(drawFor(index));
+  ScriptedDraws draws(values);
+  main->oracle.LastAnswerIndex = c.onDisplay;
+  main->ShakeBall();
+  EXPECT_EQ(draws.draws, c.expectedDraws);
+  EXPECT_EQ(draws.reseeds, c.expectedDraws) << "every draw reseeds first";
+  EXPECT_EQ(main->oracle.AnswerIndex, c.expectedShown);
+  EXPECT_EQ(main->oracle.LastAnswerIndex, c.expectedShown);
+  EXPECT_EQ(main->txtAnswear.text(), main->oracle.Answers(c.expectedShown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepeatAvoidance,
+    testing::Values(RepeatCase{"first_consultation_draws_once", 0, {1}, 1, 1},
+                    RepeatCase{"different_draw_stands", 5, {6, 7}, 1, 6},
+                    RepeatCase{"equal_draw_draws_again", 5, {5, 7}, 2, 7},
+                    RepeatCase{"two_equal_draws_lead_to_a_third", 5, {5, 5, 9}, 3, 9},
+                    RepeatCase{"third_draw_stands_even_when_equal", 25, {25, 25, 25, 3}, 3, 25}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Consultation, TheEndsOfTheTableAreReachable) {
+  ScriptedDraws draws({0.0f, 0x1.fffffep-1f});  // r = 0 and the largest float below 1
+  main->ShakeBall();
+  EXPECT_EQ(main->txtAnswear.text(), "What?");
+  main->ShakeBall();
+  EXPECT_EQ(main->txtAnswear.text(), "Yes");
+}
+
+}  // namespace
