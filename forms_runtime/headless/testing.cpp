@@ -1,6 +1,8 @@
 // Test drivers for the headless backend: presses are routed as a window system would route them.
 #include "forms/testing.h"
 
+#include <algorithm>
+
 #include "forms/events.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
@@ -48,7 +50,9 @@ void press(Form& form, int x, int y, std::int16_t button) { deliver(form, x, y, 
 
 void doubleClick(Form& form, int x, int y, std::int16_t button) {
   deliver(form, x, y, button, false);
-  deliver(form, x, y, button, true);
+  // The first press may have ended the program or closed the window: then nothing is there to click.
+  const auto forms = loadedForms();
+  if (std::find(forms.begin(), forms.end(), &form) != forms.end()) deliver(form, x, y, button, true);
 }
 
 void type(TextBox& box, std::string_view text) {
