@@ -1,12 +1,13 @@
 // Window-less controls are painted back to front, so the front-most one ends on top.
 #include "forms/paint.h"
 
-#include <ranges>
 
 namespace forms {
 
 void paintWindowless(const Container& container, Painter& painter) {
-  for (const Control* control : container.windowless() | std::views::reverse) {
+  const std::vector<Control*> frontToBack = container.windowless();
+  for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it) {
+    const Control* control = *it;
     switch (control->kind()) {
       case ControlKind::Image:
         painter.drawPicture(static_cast<const Image*>(control)->picture(), control->pixelRect());

@@ -45,8 +45,8 @@ void initialize() { backend::initialize(); }
 int runEventLoop() { return backend::runEventLoop(); }
 
 Form& adopt(std::unique_ptr<Form> form) {
-  Form& loaded = *form;
   state().live.push_back(std::move(form));
+  Form& loaded = *state().live.back();
   backend::createForm(loaded);
   if (loaded.native == nullptr) fatal("Can't create the window of " + loaded.name());
   internal::EventScope scope;
