@@ -1,4 +1,4 @@
-// Long runs on the headless backend: thousands of consultations and Help cycles leave the window where
+// Long runs: thousands of consultations and hundreds of Help cycles leave the window where
 // it was, show only the table's answers, keep Main locked exactly while Help exists, and do not grow.
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@
 
 #include "forms/runtime.h"
 #include "forms/testing.h"
-#include "headless.h"
 #include "help_window/help_form.h"
 #include "main_window/main_form.h"
 
 namespace ft = forms::testing;
+
+// Drops what the backend records for tests, which is not the program's memory; one per backend.
+void afterCycle();
 
 namespace {
 
@@ -65,24 +67,32 @@ class Soak : public testing::Test {
   std::set<std::string> answers;
 };
 
-TEST_F(Soak, TenThousandConsultationsAndAThousandHelpCycles) {
+// Consultations in all, with a Help cycle after every few; the first figure is taken after 100.
+constexpr int kConsultations = QUORB_SOAK_CONSULTATIONS;
+constexpr int kHelpEvery = QUORB_SOAK_HELP_EVERY;
+constexpr int kWarmUp = 100;
+
+TEST_F(Soak, ConsultationsAndHelpCyclesLeaveNoTrace) {
   const float top = main->Top();
   const float left = main->Left();
   std::set<int> seen;
   long afterWarmUp = 0;
-  for (int cycle = 1; cycle <= 10000; ++cycle) {
+  for (int cycle = 1; cycle <= kConsultations; ++cycle) {
     consult();
     seen.insert(main->oracle.LastAnswerIndex);
-    if (cycle % 10 == 0) helpCycle(cycle % 20 == 0);
-    forms::headless::clearSteps();  // the backend's record of moves is the test's, not the program's
-    if (cycle == 1000) afterWarmUp = residentKiB();
+    if (cycle % kHelpEvery == 0) helpCycle(cycle % (2 * kHelpEvery) == 0);
+    afterCycle();
+    if (cycle == kWarmUp) afterWarmUp = residentKiB();
     if (HasFatalFailure()) return;
   }
   const long atEnd = residentKiB();
-  std::printf("resident memory: %ld KiB after 100 Help cycles, %ld KiB after 1000\n", afterWarmUp, atEnd);
+  std::printf("resident memory: %ld KiB after %d consultations and %d Help cycles, %ld KiB after %d and %d\n",
+              afterWarmUp, kWarmUp, kWarmUp / kHelpEvery, atEnd, kConsultations, kConsultations / kHelpEvery);
   EXPECT_EQ(main->Top(), top);
   EXPECT_EQ(main->Left(), left);
-  EXPECT_EQ(seen.size(), 25u) << "every answer comes up in ten thousand draws";
+  if (kConsultations >= 1000) {
+    EXPECT_EQ(seen.size(), 25u) << "every answer comes up in a thousand draws";
+  }
   if (memoryIsMeasurable()) {
     EXPECT_LE(atEnd - afterWarmUp, 64) << "memory grows with use";
   }

@@ -1,0 +1,2 @@
+// Backends with a real window system keep no record for tests.
+void afterCycle() {}
