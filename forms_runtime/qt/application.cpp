@@ -1,0 +1,95 @@
+// Start-up and the event loop: one QApplication, the pictures, the font, quitting.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QString>
+
+#include <cstdio>
+#include <string>
+
+#include "forms/backend.h"
+#include "forms/fatal.h"
+#include "native.h"
+#include "test_hooks.h"
+
+// Resources compiled into a static library are registered by hand; the macro needs global scope.
+static void registerPictures() { Q_INIT_RESOURCE(pictures); }
+
+namespace forms::qt::hooks {
+std::function<void(QMenu&)> menuShown;
+std::function<void(QMessageBox&)> messageBoxShown;
+std::function<void(Form&)> moveApplied;
+}  // namespace forms::qt::hooks
+
+namespace forms::backend {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt ends the process on a fatal message, e.g. with no display to open: report it as ours instead.
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) fatal("Can't start the window system (" + message.toStdString() + ")");
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+}  // namespace
+
+void initialize() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "quorb";
+  static char* argv[] = {name, nullptr};
+  previousHandler = qInstallMessageHandler(onQtMessage);
+  // Lives for the whole run, as the windows do.
+  new QApplication(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorb"));
+  QApplication::setDesktopFileName(QStringLiteral("com.example.Quorb"));
+  // The program ends when its forms say so, not when Qt sees no window left.
+  QApplication::setQuitOnLastWindowClosed(false);
+  registerPictures();
+  // The user moves the focus too, by clicking or with Tab.
+  QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+    if (Control* control = qt::controlOf(now)) qt::runtime().focus = control;
+  });
+  qt::runtime().ready = true;
+}
+
+int runEventLoop() {
+  qt::Runtime& runtime = qt::runtime();
+  runtime.looping = true;
+  const int status = runtime.quitRequested ? 0 : QApplication::exec();
+  runtime.looping = false;
+  // Widgets of forms destroyed inside handlers are deleted once the loop has let go of them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  runtime.quitRequested = false;
+  return status;
+}
+
+void quit() {
+  qt::runtime().quitRequested = true;
+  // Outside the loop, exit() would make every later modal loop return at once.
+  if (qt::runtime().looping) QCoreApplication::exit(0);
+}
+
+}  // namespace forms::backend
+
+namespace forms::qt {
+
+Runtime& runtime() {
+  static Runtime instance;
+  return instance;
+}
+
+QFont controlFont() {
+  // Qt's own default here is 9 points, which is wider than the layouts allow for.
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSize(8);
+  return font;
+}
+
+QColor toQColor(Color color) {
+  const Color resolved = standardScheme(color);
+  return {resolved.red(), resolved.green(), resolved.blue()};
+}
+
+}  // namespace forms::qt

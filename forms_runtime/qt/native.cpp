@@ -1,0 +1,45 @@
+// Which control each widget stands for, and the backgrounds that controls paint themselves.
+#include "native.h"
+
+#include <QPalette>
+
+#include <unordered_map>
+
+namespace forms::qt {
+
+namespace {
+
+std::unordered_map<const QWidget*, Control*>& registry() {
+  static std::unordered_map<const QWidget*, Control*> controls;
+  return controls;
+}
+
+}  // namespace
+
+Control* controlOf(const QWidget* widget) {
+  const auto found = registry().find(widget);
+  return found == registry().end() ? nullptr : found->second;
+}
+
+void bind(Control& control, QWidget* widget) {
+  control.native = new Native{widget};
+  registry()[widget] = &control;
+}
+
+void unbind(Control& control) {
+  if (control.native == nullptr) return;
+  registry().erase(control.native->widget.data());
+  delete control.native;
+  control.native = nullptr;
+}
+
+QWidget* widgetOf(const Control& control) { return control.native == nullptr ? nullptr : control.native->widget.data(); }
+
+void setBackground(QWidget& widget, Color color) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, toQColor(color));
+  widget.setPalette(palette);
+  widget.setAutoFillBackground(true);
+}
+
+}  // namespace forms::qt

@@ -1,0 +1,65 @@
+// The Qt backend's private state: one Native per windowed control, and what its files share.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+#include "forms/controls.h"
+#include "forms/form.h"
+
+class QMouseEvent;
+struct xcb_connection_t;
+
+namespace forms {
+
+struct Native {
+  QPointer<QWidget> widget;
+};
+
+}  // namespace forms
+
+namespace forms::qt {
+
+// The run time's own state.
+struct Runtime {
+  bool ready = false;          // the QApplication exists and can show windows
+  bool quitRequested = false;  // quit() came before or during the event loop
+  bool looping = false;        // runEventLoop is running
+  Control* focus = nullptr;    // the control given the focus last, in whichever window
+};
+Runtime& runtime();
+
+// The control a widget stands for; null once its form has been destroyed.
+Control* controlOf(const QWidget* widget);
+void bind(Control& control, QWidget* widget);
+void unbind(Control& control);
+
+QWidget* widgetOf(const Control& control);
+QColor toQColor(Color color);
+// The one control font of every form, chosen so that the layouts' texts fit.
+QFont controlFont();
+// Fills a widget with a colour of its own, as the control's background.
+void setBackground(QWidget& widget, Color color);
+
+// Windowed controls: each is made as a child of its container's widget.
+QWidget* makePictureBox(PictureBox& box, QWidget& parent);
+QWidget* makeFrame(Frame& frame, QWidget& parent);
+QWidget* makeTextBox(TextBox& box, QWidget& parent);
+QWidget* makeCommandButton(CommandButton& button, QWidget& parent);
+
+// What every container does with its window-less children: paints them, and passes presses on.
+void paintChildren(const Container& container, QWidget& surface);
+void mousePressed(QWidget& surface, QMouseEvent& event);
+
+// The bitmaps and icons compiled into the program.
+const QPixmap& picture(const std::string& name);
+QIcon icon(const std::string& name);
+
+// Qt's connection to the X server; null on platforms without one.
+xcb_connection_t* xcbConnection();
+// Makes the window system apply what has been sent to it so far; a no-op where there is none.
+void flushToWindowSystem();
+
+}  // namespace forms::qt

@@ -1,0 +1,106 @@
+// Text boxes: a line edit, or a plain-text edit for multi-line boxes; their text and the focus.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QString>
+
+#include "forms/backend.h"
+#include "native.h"
+
+namespace forms::qt {
+
+namespace {
+
+// The middle button pastes nothing into a box: with no X selection to paste, Qt's paste into a
+// plain-text edit crashes.
+template <class Base>
+class Edit : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::MiddleButton) return event->accept();
+    Base::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::MiddleButton) return event->accept();
+    Base::mouseReleaseEvent(event);
+  }
+};
+
+void setColors(QWidget& widget, const TextBoxProps& props) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Base, toQColor(props.backColor));
+  palette.setColor(QPalette::Text, toQColor(props.foreColor));
+  if (!props.hideSelection) {
+    // The selection stays as visible without the focus as with it.
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+      palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    }
+  }
+  widget.setPalette(palette);
+}
+
+QWidget* makeMultiLine(const TextBoxProps& props, QWidget& parent) {
+  auto* edit = new Edit<QPlainTextEdit>(&parent);
+  if (!props.border) edit->setFrameShape(QFrame::NoFrame);
+  edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // Text that does not fit is cut off: no scroll bars, and setting the text leaves it at the top.
+  edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit->document()->setDocumentMargin(1);
+  edit->setTabChangesFocus(true);
+  return edit;
+}
+
+QWidget* makeSingleLine(const TextBoxProps& props, QWidget& parent) {
+  auto* edit = new Edit<QLineEdit>(&parent);
+  edit->setFrame(props.border);
+  return edit;
+}
+
+}  // namespace
+
+QWidget* makeTextBox(TextBox& box, QWidget& parent) {
+  QWidget* widget = box.props().multiLine ? makeMultiLine(box.props(), parent) : makeSingleLine(box.props(), parent);
+  setColors(*widget, box.props());
+  widget->setFocusPolicy(Qt::StrongFocus);
+  return widget;
+}
+
+}  // namespace forms::qt
+
+namespace forms::backend {
+
+void setText(TextBox& box, const std::string& text) {
+  QWidget* widget = qt::widgetOf(box);
+  const QString content = QString::fromStdString(text);
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+    lines->setPlainText(content);
+  } else {
+    static_cast<QLineEdit*>(widget)->setText(content);
+  }
+}
+
+std::string text(const TextBox& box) {
+  QWidget* widget = qt::widgetOf(box);
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) return lines->toPlainText().toStdString();
+  return static_cast<QLineEdit*>(widget)->text().toStdString();
+}
+
+void setFocus(Control& control) {
+  qt::widgetOf(control)->setFocus(Qt::OtherFocusReason);
+  // A window that is not active yet gives this control the focus when it becomes active.
+  qt::runtime().focus = &control;
+}
+
+Control* focusedControl() {
+  if (Control* control = qt::controlOf(QApplication::focusWidget())) return control;
+  return qt::runtime().focus;
+}
+
+}  // namespace forms::backend

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command on a private X server with a window manager: Xvfb on a free display, openbox on it.
+set -euo pipefail
+
+if [[ $# -eq 0 ]]; then
+  echo "usage: $0 command [args...]" >&2
+  exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorb-xvfb.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the descriptor; -noreset saves a server
+# reset each time the last client leaves.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [[ -s $work/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.05
+done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# openbox says it is running before it manages windows; its startup command runs once it does.
+openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 200); do
+  [[ -e $work/wm-ready ]] && break
+  kill -0 "$wm_pid" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
+  sleep 0.05
+done
+[[ -e $work/wm-ready ]] || { echo "openbox did not start" >&2; exit 1; }
+sleep 1
+
+status=0
+"$@" || status=$?
+exit "$status"
