@@ -1,0 +1,40 @@
+# Installing Debian packages for the build: only what is missing, with sudo only when not root.
+# Source it, then: ensure_packages NAME...   (names may carry an architecture, e.g. wine32:i386)
+
+_quorb_apt_updated=0
+
+_quorb_as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+_quorb_installed() {
+  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+ensure_i386() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    _quorb_as_root dpkg --add-architecture i386
+    _quorb_apt_updated=0
+  fi
+}
+
+ensure_packages() {
+  local missing=() name
+  for name in "$@"; do
+    _quorb_installed "$name" || missing+=("$name")
+  done
+  [ ${#missing[@]} = 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  if [ "$_quorb_apt_updated" = 0 ]; then
+    _quorb_as_root apt-get update -q
+    _quorb_apt_updated=1
+  fi
+  _quorb_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building and testing the Linux program needs.
+QUORB_LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev
+  libxcb1-dev xvfb xauth openbox x11-utils xdotool imagemagick python3 python3-pil fonts-urw-base35
+  fonts-dejavu-core desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file)
+# What the Windows program and its tests under Wine need.
+QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 python3-pefile icoutils zip)
