@@ -1,6 +1,5 @@
 // Start-up and the event loop: one QApplication, the pictures, the font, quitting.
 #include <QApplication>
-#include <QFontDatabase>
 #include <QString>
 
 #include <cstdio>
@@ -81,9 +80,10 @@ Runtime& runtime() {
 }
 
 QFont controlFont() {
-  // Qt's own default here is 9 points, which is wider than the layouts allow for.
+  // Sized in logical pixels, as the layouts are: at Qt's default (9 points) the credit line is wider
+  // than its label, and at 8 points the help text needs more lines than its label has.
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSize(8);
+  font.setPixelSize(10);
   return font;
 }
 

@@ -128,9 +128,10 @@ void armWatchdog() {
   alarm(60);
 }
 
-void installHooks() {
-  qt::hooks::menuShown = menuShown;
-  qt::hooks::messageBoxShown = messageBoxShown;
+// A Qt test may put its own hooks in place; reset() brings these back.
+void installHooks(bool replace) {
+  if (replace || !qt::hooks::menuShown) qt::hooks::menuShown = menuShown;
+  if (replace || !qt::hooks::messageBoxShown) qt::hooks::messageBoxShown = messageBoxShown;
 }
 
 }  // namespace
@@ -156,12 +157,12 @@ void closeByFrame(Form& form) {
 }
 
 void answerMenu(int item) {
-  installHooks();
+  installHooks(false);
   driver().menuAnswers.push_back(item);
 }
 
 void answerMessageBox() {
-  installHooks();
+  installHooks(false);
   ++driver().messageBoxAnswers;
 }
 
@@ -188,7 +189,7 @@ void settle() {
 }
 
 void reset() {
-  installHooks();
+  installHooks(true);
   armWatchdog();
   internal::discardAllForms();
   driver() = Driver{};

@@ -1,0 +1,148 @@
+// Under a real X server: each move of the shake reaches the server, and screenshots show what a
+// person sees.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "help_window/help_form.h"
+#include "program_fixture.h"
+#include "test_hooks.h"
+
+namespace {
+
+namespace ft = forms::testing;
+
+class OnScreen : public ProgramTest {
+ protected:
+  void SetUp() override {
+    if (!underX()) GTEST_SKIP() << "needs an X server";
+    ProgramTest::SetUp();
+  }
+  void TearDown() override {
+    forms::qt::hooks::moveApplied = nullptr;
+    forms::setFrameHold(true);
+    if (main != nullptr) ProgramTest::TearDown();
+  }
+
+  // Where the X server has the client area of a form now.
+  static QPoint clientOnServer(const forms::Form& form) {
+    xcb_connection_t* connection = forms::qt::xcbConnection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto id = static_cast<xcb_window_t>(widget(form)->winId());
+    auto* reply = xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0),
+                                                  nullptr);
+    if (reply == nullptr) return {-1, -1};
+    const QPoint at(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return at;
+  }
+
+  // The client area of a form as it is on the screen, saved for a person to look at.
+  static QImage screenshot(const forms::Form& form, const QString& name) {
+    QTest::qWait(150);  // the window manager's frame and the first paint
+    QWidget* window = widget(form);
+    const QRect client = window->geometry();
+    const QImage shot =
+        window->screen()->grabWindow(0, client.x(), client.y(), client.width(), client.height()).toImage();
+    shot.save(QDir(QStringLiteral(QUORB_SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png")));
+    return shot;
+  }
+
+  static int countIn(const QImage& image, QRect area, const std::function<bool(QColor)>& wanted) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) count += wanted(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    return count;
+  }
+  static bool white(QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
+  static bool dark(QColor c) { return c.lightness() < 100; }
+};
+
+TEST_F(OnScreen, EachMoveOfTheShakeReachesTheServerBeforeItsFrameIsHeld) {
+  forms::setFrameHold(true);
+  std::vector<QPoint> sent, onServer;
+  forms::qt::hooks::moveApplied = [&](forms::Form& form) {
+    // What Qt has sent for the client area; the window manager moves the frame around it.
+    const QPoint wanted = widget(form)->geometry().topLeft();
+    QPoint seen = clientOnServer(form);
+    QElapsedTimer waited;
+    waited.start();
+    while (seen != wanted && waited.elapsed() < 500) seen = clientOnServer(form);
+    sent.push_back(wanted);
+    onServer.push_back(seen);
+  };
+  const QPoint start = clientOnServer(*main);
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ASSERT_EQ(sent.size(), 32u);
+  EXPECT_EQ(onServer, sent);
+  EXPECT_EQ(sent.front(), start + QPoint(0, -7)) << "100 twips up";
+  EXPECT_EQ(sent[1], start);
+  EXPECT_EQ(sent[16], start + QPoint(-7, 0)) << "then 100 twips left";
+  EXPECT_EQ(sent.back(), start);
+}
+
+TEST_F(OnScreen, MainShowsTheBallTheNavyWindowAndTheCreditLine) {
+  const QImage before = screenshot(*main, QStringLiteral("main_at_start"));
+  ASSERT_EQ(before.size(), QSize(442, 384));
+  EXPECT_EQ(before.pixelColor(224, 150), QColor(0, 0, 64)) << "the navy disc";
+  EXPECT_TRUE(white(before.pixelColor(5, 300))) << "white around the pictures";
+  EXPECT_TRUE(dark(before.pixelColor(100, 240))) << "the ball's body";
+  const QRect answerBox(184, 160, 81, 65);
+  EXPECT_EQ(countIn(before, answerBox, white), 0) << "an empty answer box with no caret";
+  const QRect credit(328, 360, 105, 17);
+  EXPECT_EQ(before.pixelColor(431, 375), QColor(240, 240, 240)) << "the label's light grey";
+  EXPECT_GT(countIn(before, credit, dark), 40) << "the credit line's text";
+  EXPECT_EQ(countIn(before, QRect(328, 360, 105, 1), dark), 0) << "on one line, not wrapped off the top";
+
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  const QImage after = screenshot(*main, QStringLiteral("main_with_answer"));
+  EXPECT_GT(countIn(after, answerBox, white), 10) << "white text in the answer box";
+  EXPECT_GT(countIn(after, answerBox, [](QColor c) { return c == QColor(0, 0, 64); }), 2000) << "on navy";
+}
+
+TEST_F(OnScreen, TheLongAnswerWrapsInsideTheBoxAndIsCutOffAtItsEdge) {
+  main->txtAnswear.setText(main->oracle.Answers(22));
+  const QImage shot = screenshot(*main, QStringLiteral("main_long_answer"));
+  EXPECT_GT(countIn(shot, QRect(184, 210, 81, 15), white), 10) << "text down to the box's last rows";
+  EXPECT_EQ(countIn(shot, QRect(184, 225, 81, 8), white), 0) << "nothing below the box";
+}
+
+TEST_F(OnScreen, EnlargingMainShowsItsOwnBackgroundAndTheFocusSink) {
+  widget(*main)->resize(520, 470);
+  ft::settle();
+  const QImage shot = screenshot(*main, QStringLiteral("main_enlarged"));
+  EXPECT_TRUE(white(shot.pixelColor(480, 100))) << "the window's own background beside Picture1";
+  EXPECT_TRUE(white(shot.pixelColor(300, 430))) << "and below it";
+  EXPECT_GT(countIn(shot, QRect(64, 408, 25, 41), [](QColor c) { return !white(c); }), 20)
+      << "txtGetFocas with its border comes into view";
+}
+
+TEST_F(OnScreen, HelpShowsItsCaptionTheWrappedTextAndBack) {
+  ft::answerMenu(0);
+  ft::press(*main, 220, 20, forms::vbRightButton);
+  ft::settle();
+  const forms::Form* help = forms::loadedForms().back();
+  ASSERT_NE(dynamic_cast<const Help*>(help), nullptr);
+  const QImage shot = screenshot(*help, QStringLiteral("help"));
+  ASSERT_EQ(shot.size(), QSize(227, 109));
+  EXPECT_GT(countIn(shot, QRect(8, 0, 80, 14), dark), 30) << "the frame's caption";
+  int textRows = 0;
+  for (int top = 24; top + 12 <= 97; top += 13) {
+    textRows += countIn(shot, QRect(8, top, 169, 12), dark) > 20 ? 1 : 0;
+  }
+  EXPECT_GE(textRows, 5) << "the help text wraps over the label's lines";
+  EXPECT_GT(countIn(shot, QRect(190, 45, 30, 20), dark), 15) << "the Back caption";
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The pop-up menu answers to the left button only and opens at the pointer; the message boxes
+// are modal with one OK button, no icon for the farewell and an error box for the fatal report.
+#include <QAbstractButton>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "forms/backend.h"
+#include "program_fixture.h"
+#include "test_hooks.h"
+
+namespace {
+
+namespace ft = forms::testing;
+namespace hooks = forms::qt::hooks;
+
+class Popups : public ProgramTest {
+ protected:
+  void TearDown() override {
+    hooks::menuShown = nullptr;
+    hooks::messageBoxShown = nullptr;
+    ProgramTest::TearDown();
+  }
+};
+
+TEST_F(Popups, MenuItemsIgnoreTheRightButtonAndTakeTheLeft) {
+  bool openAfterRightClick = false;
+  QPoint menuAt, pointerAt;
+  hooks::menuShown = [&](QMenu& menu) {
+    QTimer::singleShot(0, &menu, [&] {
+      menuAt = menu.geometry().topLeft();
+      pointerAt = QCursor::pos();
+      const QPoint exitItem = menu.actionGeometry(menu.actions().at(1)).center();
+      QTest::mouseClick(&menu, Qt::RightButton, Qt::NoModifier, exitItem);
+      openAfterRightClick = menu.isVisible();
+      const QPoint helpItem = menu.actionGeometry(menu.actions().at(0)).center();
+      QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, helpItem);
+    });
+  };
+  ft::press(*main, 220, 20, forms::vbRightButton);
+  ft::settle();
+  EXPECT_TRUE(openAfterRightClick) << "a right click on Exit neither ends the program nor closes the menu";
+  EXPECT_FALSE(forms::ended());
+  EXPECT_EQ(forms::loadedForms().size(), 2u) << "the left click chose Help";
+  if (underX()) {
+    EXPECT_EQ(menuAt.x(), pointerAt.x()) << "the menu's left edge is at the pointer";
+  }
+}
+
+TEST_F(Popups, TheFarewellIsModalWithOneOkButtonAndNoIcon) {
+  QMessageBox::Icon icon = QMessageBox::Critical;
+  QList<QAbstractButton*> buttons;
+  Qt::WindowModality modality = Qt::NonModal;
+  bool programAlive = false;
+  hooks::messageBoxShown = [&](QMessageBox& box) {
+    icon = box.icon();
+    buttons = box.buttons();
+    QTimer::singleShot(0, &box, [&] {
+      modality = box.windowModality();
+      programAlive = !forms::ended() && widget(*main)->isVisible();
+      box.button(QMessageBox::Ok)->click();
+    });
+  };
+  ft::answerMenu(1);
+  ft::press(*main, 220, 20, forms::vbRightButton);
+  ft::settle();
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+  EXPECT_EQ(buttons.size(), 1);
+  EXPECT_EQ(modality, Qt::ApplicationModal);
+  EXPECT_TRUE(programAlive) << "Main is still shown while the farewell is up";
+  EXPECT_TRUE(forms::ended());
+}
+
+TEST_F(Popups, TheFatalReportIsAnErrorBoxNamingTheFailure) {
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  hooks::messageBoxShown = [&](QMessageBox& box) {
+    text = box.text();
+    icon = box.icon();
+    QTimer::singleShot(0, &box, &QMessageBox::close);
+  };
+  testing::internal::CaptureStderr();
+  forms::backend::reportFatal("Run-time error: Overflow");
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(text, QStringLiteral("Run-time error: Overflow"));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_NE(written.find("Run-time error: Overflow"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// What the Qt widgets behind Main and Help are set up to do: fonts that fit, the answer box,
+// the focus sink, resizable frames with icons and no owner.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWindow>
+
+#include "help_window/help_form.h"
+#include "program_fixture.h"
+
+namespace {
+
+namespace ft = forms::testing;
+
+using MainWidgets = ProgramTest;
+
+TEST_F(MainWidgets, TheCreditLineFitsItsLabelOnOneLine) {
+  const QFontMetrics metrics(widget(*main)->font());
+  const int width = metrics.horizontalAdvance(QString::fromStdString(main->Label1.props().caption));
+  EXPECT_LE(width, main->Label1.pixelRect().width);
+  EXPECT_LE(metrics.height(), main->Label1.pixelRect().height);
+}
+
+TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
+  auto* box = qobject_cast<QPlainTextEdit*>(widget(main->txtAnswear));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(box->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0, 0, 64));
+  EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::white));
+  EXPECT_FALSE(box->isReadOnly());
+
+  main->txtAnswear.setText(main->oracle.Answers(22));
+  ft::settle();
+  // A plain-text layout measures its height in lines.
+  const double lines = box->document()->documentLayout()->documentSize().height();
+  EXPECT_GT(lines, 1.0) << "the long answer wraps";
+  EXPECT_GT(lines * QFontMetrics(box->font()).lineSpacing(), box->viewport()->height())
+      << "and does not fit: it is cut off";
+  EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "it stays at its first line";
+}
+
+TEST_F(MainWidgets, TheAnswerKeepsItsSelectionVisibleWithoutTheFocus) {
+  const QPalette palette = widget(main->txtAnswear)->palette();
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    EXPECT_EQ(palette.color(QPalette::Inactive, role), palette.color(QPalette::Active, role));
+  }
+  EXPECT_NE(widget(main->txtGetFocas)->palette().color(QPalette::Inactive, QPalette::Highlight),
+            QColor(0, 0, 64));
+}
+
+TEST_F(MainWidgets, TheFocusSinkLiesBelowTheClientAreaWithTheFocus) {
+  QWidget* sink = widget(main->txtGetFocas);
+  EXPECT_EQ(sink->geometry(), QRect(64, 408, 25, 41));
+  EXPECT_GE(sink->y(), widget(*main)->height()) << "not seen at the design size";
+  EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+  if (QApplication::focusWidget() != nullptr) {
+    EXPECT_EQ(QApplication::focusWidget(), sink);
+  }
+}
+
+TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
+  ft::answerMenu(0);
+  ft::press(*main, 220, 20, forms::vbRightButton);
+  ft::settle();
+  Help* help = nullptr;
+  for (forms::Form* form : forms::loadedForms()) {
+    if (auto* found = dynamic_cast<Help*>(form)) help = found;
+  }
+  ASSERT_NE(help, nullptr);
+  for (const forms::Form* form : {static_cast<forms::Form*>(main), static_cast<forms::Form*>(help)}) {
+    SCOPED_TRACE(form->name());
+    QWidget* window = widget(*form);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << "no owner: each in the task bar";
+    EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->windowTitle().toStdString(), form->props().caption);
+    EXPECT_EQ(window->font(), widget(*main)->font()) << "one control font for every form";
+  }
+  auto* frame = qobject_cast<QGroupBox*>(widget(help->Frame1));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
+}
+
+}  // namespace
