@@ -1,0 +1,51 @@
+# The Windows program: Quorb.exe with its resources, and the zip that ships it with a read-me.
+enable_language(RC)
+
+# The resources, linked into the program and into every test that opens its windows.
+set(QUORB_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources)
+add_custom_command(
+  OUTPUT ${QUORB_RESOURCE_DIR}/quorb_icon.rc
+  COMMAND ${CMAKE_COMMAND} -DICO=${PROJECT_SOURCE_DIR}/assets/quorb.ico -DOUT=${QUORB_RESOURCE_DIR}/quorb_icon.rc
+          -DGROUP=1 -DFIRST_ICON=30001 -P ${PROJECT_SOURCE_DIR}/assets/ico_to_rc.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/assets/quorb.ico ${PROJECT_SOURCE_DIR}/assets/ico_to_rc.cmake
+  COMMENT "Writing the program icon as resources")
+add_custom_target(quorb_icon_resources DEPENDS ${QUORB_RESOURCE_DIR}/quorb_icon.rc)
+
+add_library(quorb_resources OBJECT ${PROJECT_SOURCE_DIR}/assets/quorb.rc)
+target_include_directories(quorb_resources PRIVATE ${QUORB_RESOURCE_DIR} ${PROJECT_SOURCE_DIR}/assets)
+add_dependencies(quorb_resources quorb_icon_resources)
+set(quorb_resource_inputs ${QUORB_RESOURCE_DIR}/quorb_icon.rc ${PROJECT_SOURCE_DIR}/assets/quorb.manifest)
+foreach(picture sign ball_top ball_middle ball_bottom)
+  list(APPEND quorb_resource_inputs ${PROJECT_SOURCE_DIR}/assets/${picture}.bmp)
+endforeach()
+set_source_files_properties(${PROJECT_SOURCE_DIR}/assets/quorb.rc PROPERTIES OBJECT_DEPENDS "${quorb_resource_inputs}")
+
+# A GUI program (-mwindows) with a wide entry point (-municode), linked statically: it imports system DLLs only.
+add_executable(Quorb WIN32 main_window/main.cpp)
+target_link_libraries(Quorb PRIVATE quorb_program quorb_forms_win32 quorb_resources)
+target_link_options(Quorb PRIVATE -municode $<$<CONFIG:Release,MinSizeRel>:-s>)
+set_target_properties(Quorb PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# `cmake --build build/windows --target package` makes Quorb-1.0.0-win32.zip.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/package/README.txt NEWLINE_STYLE CRLF CONTENT [[
+The Quorb ${PROJECT_VERSION}
+
+A fortune-telling ball. Ask your question out loud, then press the left mouse
+button on the ball: it shakes and shows its answer in its window. The right
+mouse button opens a menu with Help and Exit.
+
+Quorb.exe needs no installation: copy it anywhere and start it.
+Windows 7 or later, 32 or 64 bit.
+
+Home page: ${QUORB_HOMEPAGE_URL}
+E-mail:    ${QUORB_AUTHOR_EMAIL}
+]])
+install(TARGETS Quorb RUNTIME DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Quorb)
+set(CPACK_PACKAGE_VENDOR ZORVIX)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME Quorb-${PROJECT_VERSION}-win32)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)

@@ -1,0 +1,86 @@
+// Start-up, the message loop and the end of the program; failures of Win32 calls and the dpi of windows.
+#include "win32.h"
+
+#include <commctrl.h>
+
+#include "forms/fatal.h"
+
+namespace forms::win32 {
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+void fail(std::string_view step) {
+  const DWORD error = GetLastError();
+  wchar_t* reason = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
+  std::string text = length > 0 ? utf8({reason, length}) : "error " + std::to_string(error);
+  LocalFree(reason);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
+  fatal(std::string(step) + ": " + text);
+}
+
+// GetDpiForWindow exists from Windows 10 1607 on; older systems have one dpi for the whole screen.
+int dpiOf(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr && hwnd != nullptr) {
+    const UINT dpi = getDpiForWindow(hwnd);
+    if (dpi != 0) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+Scale scaleOf(const Control& control) {
+  const Form& form = control.form();
+  return {form.native != nullptr ? form.native->dpi : 96};
+}
+
+Control* controlOf(HWND hwnd) {
+  return hwnd != nullptr ? reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
+void bind(HWND hwnd, Control& control) {
+  control.native->hwnd = hwnd;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+}
+
+}  // namespace forms::win32
+
+namespace forms::backend {
+
+void initialize() {
+  auto& state = win32::state();
+  if (state.instance != nullptr) return;
+  state.instance = GetModuleHandleW(nullptr);
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  if (!InitCommonControlsEx(&controls)) win32::fail("InitCommonControlsEx");
+  win32::registerContainerClasses();
+}
+
+int runEventLoop() {
+  MSG message;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == -1) win32::fail("GetMessageW");
+    if (got == 0) return 0;
+    // Within a form the keyboard works as in a dialog: Enter and Space press the focused button.
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    const Control* owner = win32::controlOf(root);
+    if (owner != nullptr && owner->kind() == ControlKind::Form && IsDialogMessageW(root, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void quit() { PostQuitMessage(0); }
+
+}  // namespace forms::backend

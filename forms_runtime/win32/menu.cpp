@@ -1,0 +1,30 @@
+// Pop-up menus: TrackPopupMenu at the pointer, left button only, returning the chosen item's position.
+#include "win32.h"
+
+namespace forms::backend {
+
+int popupMenu(Form& form, Menu& menu) {
+  using namespace win32;
+  HMENU popup = check(CreatePopupMenu(), "CreatePopupMenu (" + menu.name() + ")");
+  auto& seen = state().menuSeen;
+  seen.items.clear();
+  UINT_PTR command = 0;
+  for (const MenuItem* item : menu.items()) {
+    // Commands are positions plus one: TrackPopupMenu returns 0 for a dismissed menu.
+    if (!AppendMenuW(popup, MF_STRING, ++command, wide(item->caption()).c_str())) {
+      DestroyMenu(popup);
+      fail("AppendMenuW (" + item->name() + ")");
+    }
+    seen.items.push_back(item->caption());
+  }
+  ++seen.count;
+  POINT at{};
+  check(GetCursorPos(&at), "GetCursorPos");
+  if (state().modalHook != nullptr) state().modalHook(Modal::Menu, form.native->hwnd);
+  const BOOL chosen = TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y, 0,
+                                     form.native->hwnd, nullptr);
+  DestroyMenu(popup);
+  return chosen > 0 ? chosen - 1 : -1;
+}
+
+}  // namespace forms::backend

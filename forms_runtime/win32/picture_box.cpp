@@ -1,0 +1,14 @@
+// Picture boxes: child windows that paint their window-less controls and pass presses to the forms layer.
+#include "win32.h"
+
+namespace forms::win32 {
+
+void createPictureBox(PictureBox& box, HWND parent) {
+  // Clipped like any child window: what reaches past its edges is cut off, and its own children are spared.
+  HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kPictureBoxClass, L"",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
+                              state().instance, &box);
+  check(hwnd, "CreateWindowExW (" + box.name() + ")");
+}
+
+}  // namespace forms::win32

@@ -1,0 +1,119 @@
+// The Win32 backend's private state: one Native per window, the window procedures' helpers, text conversion.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "forms/backend.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/paint.h"
+#include "forms/testing.h"
+
+namespace forms {
+
+struct Native {
+  HWND hwnd = nullptr;
+  HBRUSH ownBrush = nullptr;  // a text box's background in a direct colour; system colours use the shared ones
+  int dpi = 96;               // forms only: the dots per inch of the monitor the window is on
+  HWND lastFocus = nullptr;   // forms only: the control that had the focus when the form was deactivated
+};
+
+}  // namespace forms
+
+namespace forms::win32 {
+
+// Logical pixels (96 per inch) to the device pixels of a window at some dpi, and back.
+struct Scale {
+  int dpi = 96;
+  int toDevice(int logical) const { return MulDiv(logical, dpi, 96); }
+  int toLogical(int device) const { return MulDiv(device, 96, dpi); }
+  RECT toDevice(PixelRect rect) const {
+    return {toDevice(rect.left), toDevice(rect.top), toDevice(rect.right()), toDevice(rect.bottom())};
+  }
+};
+Scale scaleOf(const Control& control);
+
+// Modal loops that the test drivers answer from inside; the program itself never sets a hook.
+enum class Modal { Menu, MessageBox, FatalReport };
+using ModalHook = void (*)(Modal modal, HWND owner);
+
+struct State {
+  HINSTANCE instance = nullptr;
+  std::map<int, HFONT> fonts;  // the default control font, one per dpi
+  std::map<std::string, HBITMAP> pictures;
+  HICON icon = nullptr;
+  HICON smallIcon = nullptr;
+  LONG_PTR lastControlId = 1000;
+  ModalHook modalHook = nullptr;
+  testing::MenuSeen menuSeen;
+  testing::MessageBoxSeen messageBoxSeen;
+};
+State& state();
+
+inline constexpr wchar_t kFormClass[] = L"QuorbForm";
+inline constexpr wchar_t kPictureBoxClass[] = L"QuorbPictureBox";
+inline constexpr wchar_t kFrameClass[] = L"QuorbFrame";
+
+// A failed Win32 call ends the program through the fatal report, naming the step and the system's reason.
+[[noreturn]] void fail(std::string_view step);
+template <class T>
+T check(T result, std::string_view step) {
+  if (!result) fail(step);
+  return result;
+}
+
+std::wstring wide(std::string_view text);
+std::string utf8(std::wstring_view text);
+
+COLORREF colorRef(Color color);
+// A brush for a colour: the shared system brush, or a new one the caller owns (ownBrush gets it).
+HBRUSH brushFor(Color color, HBRUSH& ownBrush);
+
+HFONT defaultFont(int dpi);
+HBITMAP picture(const std::string& name);
+int dpiOf(HWND hwnd);
+
+// The control behind a window of this backend, or null for windows it does not know.
+Control* controlOf(HWND hwnd);
+void bind(HWND hwnd, Control& control);
+
+// Every container (form, picture box, frame) shares one window procedure.
+LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void paintContainer(Container& container, HDC dc);
+
+// Windowed controls: make the native window inside its container's window, place it, and restyle it.
+void createChildren(Container& container);
+void createPictureBox(PictureBox& box, HWND parent);
+void createFrame(Frame& frame, HWND parent);
+void createTextBox(TextBox& box, HWND parent);
+void createCommandButton(CommandButton& button, HWND parent);
+// Puts every windowed control of a container at its place for the form's dpi, with the font for it.
+void placeChildren(Container& container);
+void paintFrameDecoration(const Frame& frame, HDC dc);
+LRESULT textBoxColors(TextBox& box, HDC dc);
+void registerContainerClasses();
+
+// Paints with GDI on a device context, in logical pixels scaled to the device.
+class GdiPainter final : public Painter {
+ public:
+  GdiPainter(HDC dc, Scale scale) : dc_(dc), scale_(scale) {}
+  void drawPicture(const std::string& name, PixelRect box) override;
+  void fillEllipse(PixelRect box, Color fill, Color outline) override;
+  void drawText(PixelRect box, const std::string& text, Color fore, Color back) override;
+
+ private:
+  HDC dc_;
+  Scale scale_;
+};
+
+}  // namespace forms::win32

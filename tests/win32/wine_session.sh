@@ -1,0 +1,119 @@
+#!/bin/sh
+# Runs Windows programs under Wine in a prefix and an Xvfb server kept in one state folder.
+#   wine_session.sh start STATE         make the prefix if needed, start Xvfb and a persistent wineserver
+#   wine_session.sh stop STATE          stop them again
+#   wine_session.sh run STATE PROG ARGS run one program, on the session's X server if one was started
+set -eu
+
+command=$1
+state=$(realpath -m "$2")
+shift 2
+
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX="$state/prefix"
+unset WAYLAND_DISPLAY
+mkdir -p "$state"
+
+# The prefix is made once per state folder; concurrent callers wait for the first.
+ensure_prefix() {
+  exec 8>"$state/prefix.lock"
+  flock 8
+  if [ ! -f "$WINEPREFIX/.quorb-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    DISPLAY= wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+    # Wine-drawn frames and keyboard input without a window manager, no crash dialog, no desktop
+    # menu entries, and the standard colour scheme's white title text and highlight text.
+    cat >"$state/settings.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
+"winemenubuilder.exe"=""
+
+[HKEY_CURRENT_USER\Control Panel\Colors]
+"TitleText"="255 255 255"
+"HilightText"="255 255 255"
+"ButtonFace"="240 240 240"
+"ButtonText"="0 0 0"
+"Window"="255 255 255"
+"WindowText"="0 0 0"
+REG
+    DISPLAY= wine regedit /S "$state/settings.reg" </dev/null >>"$state/wineboot.log" 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.quorb-ready"
+  fi
+  flock -u 8
+  exec 8>&-
+}
+
+# Starts Xvfb on a free display; prints the display number.
+start_xvfb() {
+  pidfile=$1
+  numfile="$state/xvfb.number"
+  rm -f "$numfile"
+  Xvfb -displayfd 9 -noreset -nolisten tcp -screen 0 1024x768x24 9>"$numfile" </dev/null >/dev/null 2>&1 &
+  echo $! >"$pidfile"
+  tries=0
+  while [ ! -s "$numfile" ]; do
+    tries=$((tries + 1))
+    if [ $tries -gt 100 ]; then echo "Xvfb did not start" >&2; exit 1; fi
+    sleep 0.05
+  done
+  cat "$numfile"
+}
+
+session_alive() {
+  [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null
+}
+
+case "$command" in
+  start)
+    ensure_prefix
+    if ! session_alive; then
+      display=$(start_xvfb "$state/xvfb.pid")
+      [ -n "$display" ] || exit 1
+      echo ":$display" >"$state/display"
+    fi
+    # One wineserver for the whole run, detached from the caller's output so nobody waits on it. A server
+    # that an earlier program started ends a few seconds after that program; one still there after ten
+    # seconds is a persistent one, which serves as well.
+    if ! setsid wineserver -p </dev/null >/dev/null 2>&1; then
+      timeout 10 wineserver -w || true
+      setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+    fi
+    echo "Wine session on $(cat "$state/display"), prefix $WINEPREFIX"
+    ;;
+  stop)
+    wineserver -k 2>/dev/null || true
+    if session_alive; then kill "$(cat "$state/xvfb.pid")"; fi
+    rm -f "$state/xvfb.pid" "$state/xvfb.number" "$state/display"
+    echo "Wine session stopped"
+    ;;
+  run)
+    ensure_prefix
+    # Without a session there is no display: enough for programs that open no window.
+    if session_alive; then
+      export DISPLAY="$(cat "$state/display")"
+    else
+      unset DISPLAY
+    fi
+    # Wine's helper processes inherit the program's output: give them a file, not the caller's pipe.
+    out=$(mktemp "$state/run-output.XXXXXX")
+    status=0
+    wine "$@" </dev/null >"$out" 2>&1 || status=$?
+    cat "$out"
+    rm -f "$out"
+    exit $status
+    ;;
+  *)
+    echo "usage: $0 start|stop|run STATE [PROGRAM ARGS...]" >&2
+    exit 2
+    ;;
+esac
