@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Screenshots of Quorb.exe under Wine and Xvfb, checked at a few pixels of its layout.
+
+usage: screenshot_test.py WINE_SESSION STATE PROBE QUORB_EXE OUTPUT_FOLDER
+The probe starts the program and steps it: the window as started, after a consultation, with Help open.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+session, state, probe, program, out = sys.argv[1:6]
+shutil.rmtree(out, ignore_errors=True)
+os.makedirs(out)
+with open(os.path.join(state, "display")) as f:
+    display = f.read().strip()
+
+NAVY = (0, 0, 64)
+WHITE = (255, 255, 255)
+BUTTON_FACE = (240, 240, 240)
+
+
+def wait_for(path, seconds=60):
+    deadline = time.monotonic() + seconds
+    while not os.path.exists(path):
+        if time.monotonic() > deadline or driver.poll() is not None:
+            sys.exit(f"FAIL: {os.path.basename(path)} never came")
+        time.sleep(0.05)
+
+
+def shoot(step):
+    """The client area of the window the probe names, cut out of a screenshot of the whole screen."""
+    wait_for(os.path.join(out, f"step{step}.txt"))
+    with open(os.path.join(out, f"step{step}.txt")) as f:
+        x, y, w, h = (int(v) for v in f.read().split())
+    screen = os.path.join(out, f"screen{step}.png")
+    subprocess.run(["import", "-display", display, "-window", "root", screen], check=True)
+    client = Image.open(screen).convert("RGB").crop((x, y, x + w, y + h))
+    client.save(os.path.join(out, f"client{step}.png"))
+    return client
+
+
+failures = []
+
+
+def expect(client, what, point, colour, tolerance=0):
+    got = client.getpixel(point)
+    if any(abs(a - b) > tolerance for a, b in zip(got, colour)):
+        failures.append(f"{what} at {point}: {got}, expected {colour}")
+
+
+def count(client, box, test):
+    region = client.crop(box)
+    return sum(1 for pixel in region.getdata() if test(pixel))
+
+
+def go(step):
+    open(os.path.join(out, f"go{step}.txt"), "w").close()
+
+
+driver = subprocess.Popen([session, "run", state, probe, program, out])
+
+main = shoot(1)
+if main.size != (442, 384):
+    failures.append(f"client area {main.size}, expected 442 x 384")
+expect(main, "navy disc", (224, 150), NAVY)
+expect(main, "white around the ball", (5, 300), WHITE)
+expect(main, "white at the lower left", (20, 370), WHITE)
+expect(main, "black ball", (100, 240), (0, 0, 0), tolerance=60)
+expect(main, "credit line background", (430, 365), BUTTON_FACE)
+expect(main, "strip of the window's own surface", (441, 100), WHITE)
+if count(main, (328, 360, 433, 377), lambda p: max(p) < 100) < 40:
+    failures.append("no dark text in the credit line")
+if count(main, (184, 160, 265, 225), lambda p: p != NAVY) != 0:
+    failures.append("the empty answer box is not all navy")
+go(1)
+
+answered = shoot(2)
+white_text = count(answered, (184, 160, 265, 225), lambda p: min(p) > 160)
+if white_text < 20:
+    failures.append(f"no white answer text on navy ({white_text} light pixels)")
+expect(answered, "navy behind the answer", (185, 224), NAVY)
+go(2)
+
+helped = shoot(3)
+if helped.size != (227, 109):
+    failures.append(f"help client area {helped.size}, expected 227 x 109")
+expect(helped, "help background", (2, 106), BUTTON_FACE)
+if count(helped, (8, 24, 177, 97), lambda p: max(p) < 100) < 200:
+    failures.append("no help text in the frame")
+go(3)
+
+status = driver.wait(timeout=60)
+if status != 0:
+    failures.append(f"the probe ended with status {status}")
+for failure in failures:
+    print("FAIL:", failure)
+print(f"screenshots in {out}")
+sys.exit(1 if failures else 0)
