@@ -39,8 +39,7 @@ void initialize() {
   static char name[] = "quorb";
   static char* argv[] = {name, nullptr};
   previousHandler = qInstallMessageHandler(onQtMessage);
-  // Lives for the whole run, as the windows do.
-  new QApplication(argc, argv);
+  qt::runtime().application = new QApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorb"));
   QApplication::setDesktopFileName(QStringLiteral("com.example.Quorb"));
   // The program ends when its forms say so, not when Qt sees no window left.

@@ -24,6 +24,7 @@ namespace forms::qt {
 
 // The run time's own state.
 struct Runtime {
+  QObject* application = nullptr;  // lives for the whole run, as the windows do
   bool ready = false;          // the QApplication exists and can show windows
   bool quitRequested = false;  // quit() came before or during the event loop
   bool looping = false;        // runEventLoop is running

@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <QTimerEvent>
 #include <QWindow>
 
 #include <csignal>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <unistd.h>
 
 #include "forms/internal.h"
@@ -22,6 +24,23 @@
 namespace forms::testing {
 
 namespace {
+
+// Runs an action once the modal loop of its parent, a menu or a message box, handles events.
+class InModalLoop : public QObject {
+ public:
+  InModalLoop(QObject& modal, std::function<void()> action) : QObject(&modal), action_(std::move(action)) {
+    startTimer(0);
+  }
+
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    killTimer(event->timerId());
+    action_();
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 struct Driver {
   std::deque<int> menuAnswers;
@@ -83,8 +102,8 @@ void menuShown(QMenu& menu) {
     answer = state.menuAnswers.front();
     state.menuAnswers.pop_front();
   }
-  // Fires once the menu's own loop runs: a left click on the item, or the menu closed.
-  QTimer::singleShot(0, &menu, [&menu, answer] {
+  // A left click on the item, or the menu closed.
+  new InModalLoop(menu, [&menu, answer] {
     if (answer < 0 || answer >= menu.actions().size()) {
       menu.close();
       return;
@@ -100,7 +119,7 @@ void messageBoxShown(QMessageBox& box) {
                           state.messageBoxSeen.count + 1, static_cast<int>(loadedForms().size())};
   const bool answered = state.messageBoxAnswers > 0;
   if (answered) --state.messageBoxAnswers;
-  QTimer::singleShot(0, &box, [&box, answered] {
+  new InModalLoop(box, [&box, answered] {
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     if (answered && ok != nullptr) {
       QTest::mouseClick(ok, Qt::LeftButton);

@@ -67,6 +67,8 @@ class OnScreen : public ProgramTest {
   }
   static bool white(QColor c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
   static bool dark(QColor c) { return c.lightness() < 100; }
+  // White text on navy, smoothed edges included: navy has no red.
+  static bool onNavy(QColor c) { return c.blue() > c.red() && c.red() > 128; }
 };
 
 TEST_F(OnScreen, EachMoveOfTheShakeReachesTheServerBeforeItsFrameIsHeld) {
@@ -107,15 +109,16 @@ TEST_F(OnScreen, MainShowsTheBallTheNavyWindowAndTheCreditLine) {
 
   ft::press(*main, 224, 320, forms::vbLeftButton);
   const QImage after = screenshot(*main, QStringLiteral("main_with_answer"));
-  EXPECT_GT(countIn(after, answerBox, white), 10) << "white text in the answer box";
+  EXPECT_GT(countIn(after, answerBox, onNavy), 10) << "white text in the answer box";
   EXPECT_GT(countIn(after, answerBox, [](QColor c) { return c == QColor(0, 0, 64); }), 2000) << "on navy";
 }
 
 TEST_F(OnScreen, TheLongAnswerWrapsInsideTheBoxAndIsCutOffAtItsEdge) {
   main->txtAnswear.setText(main->oracle.Answers(22));
   const QImage shot = screenshot(*main, QStringLiteral("main_long_answer"));
-  EXPECT_GT(countIn(shot, QRect(184, 210, 81, 15), white), 10) << "text down to the box's last rows";
-  EXPECT_EQ(countIn(shot, QRect(184, 225, 81, 8), white), 0) << "nothing below the box";
+  const auto text = onNavy;
+  EXPECT_GT(countIn(shot, QRect(184, 210, 81, 15), text), 30) << "text down to the box's last rows";
+  EXPECT_EQ(countIn(shot, QRect(196, 226, 57, 7), text), 0) << "nothing on the disc below the box";
 }
 
 TEST_F(OnScreen, EnlargingMainShowsItsOwnBackgroundAndTheFocusSink) {
