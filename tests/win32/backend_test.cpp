@@ -1,0 +1,203 @@
+// What only the Win32 backend shows: window classes and styles, the edit controls' styles, the font's
+// fit, the painted pixels, real double-clicks, the dialog keys, the frame hold and the fatal report.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/runtime.h"
+#include "forms/testing.h"
+#include "help_window/help_form.h"
+#include "main_window/main_form.h"
+#include "support/scripted_draws.h"
+#include "win32.h"
+
+namespace ft = forms::testing;
+
+namespace {
+
+HWND hwndOf(const forms::Control& control) { return control.native->hwnd; }
+
+class Win32Backend : public testing::Test {
+ protected:
+  void SetUp() override {
+    ft::reset();
+    main = &forms::start<Main>();
+    ft::settle();
+  }
+  void TearDown() override { ft::reset(); }
+
+  Help* openHelp() {
+    ft::answerMenu(0);
+    ft::press(*main, 220, 20, forms::vbRightButton);
+    ft::settle();
+    for (forms::Form* form : forms::loadedForms()) {
+      if (auto* help = dynamic_cast<Help*>(form)) return help;
+    }
+    return nullptr;
+  }
+
+  COLORREF pixel(const forms::Control& control, int x, int y) {
+    HWND hwnd = hwndOf(control);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(hwnd);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return colour;
+  }
+
+  ScriptedDraws draws{{drawFor(3), drawFor(9)}};
+  Main* main = nullptr;
+};
+
+TEST_F(Win32Backend, FormsAreUnownedOverlappedWindowsOfADoubleClickClassWithTheProgramIcon) {
+  Help* help = openHelp();
+  ASSERT_NE(help, nullptr);
+  for (forms::Form* form : {static_cast<forms::Form*>(main), static_cast<forms::Form*>(help)}) {
+    SCOPED_TRACE(form->name());
+    HWND hwnd = hwndOf(*form);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
+    EXPECT_EQ(GetWindow(hwnd, GW_OWNER), nullptr) << "no owner: a task bar button of its own";
+    EXPECT_NE(GetClassLongPtrW(hwnd, GCL_STYLE) & CS_DBLCLKS, 0u);
+    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+    // The client area is exactly the design's: the frame is whatever the system adds around it.
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, form->clientPixels().width);
+    EXPECT_EQ(client.bottom, form->clientPixels().height);
+  }
+  EXPECT_NE(GetClassLongPtrW(hwndOf(main->Picture1), GCL_STYLE) & CS_DBLCLKS, 0u);
+}
+
+TEST_F(Win32Backend, AnswerBoxWrapsWithoutScrollingAndTheSinkIsASingleLine) {
+  HWND answer = hwndOf(main->txtAnswear);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(answer, GWL_STYLE));
+  EXPECT_NE(style & ES_MULTILINE, 0u);
+  EXPECT_NE(style & ES_NOHIDESEL, 0u) << "the selection stays visible without the focus";
+  EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL | ES_AUTOHSCROLL), 0u);
+  EXPECT_EQ(GetWindowLongPtrW(answer, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "no border";
+
+  // Entry 22, with the address, is longer than the box holds: it wraps, and the box stays at its top.
+  const std::string longest = main->oracle.Answers(22);
+  main->txtAnswear.setText(longest);
+  EXPECT_EQ(main->txtAnswear.text(), longest);
+  EXPECT_GT(SendMessageW(answer, EM_GETLINECOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessageW(answer, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+  HWND sink = hwndOf(main->txtGetFocas);
+  EXPECT_EQ(GetWindowLongPtrW(sink, GWL_STYLE) & ES_MULTILINE, 0);
+  EXPECT_NE(GetWindowLongPtrW(sink, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+}
+
+TEST_F(Win32Backend, TheDefaultFontFitsTheDesignsTexts) {
+  Help* help = openHelp();
+  ASSERT_NE(help, nullptr);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, forms::win32::defaultFont(96));
+  for (const forms::Label* label : {&main->Label1, &help->Label1}) {
+    SCOPED_TRACE(label->name());
+    const forms::PixelRect box = label->pixelRect();
+    const std::wstring text = forms::win32::wide(label->props().caption);
+    RECT needed{0, 0, box.width, 0};
+    DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_LE(needed.right, box.width);
+    EXPECT_LE(needed.bottom, box.height);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+}
+
+TEST_F(Win32Backend, PaintsTheDiscWithItsOutlineOnWhiteAndTheCreditLineOnButtonFace) {
+  const COLORREF navy = RGB(0, 0, 64);
+  // Shape1's circle: 105 pixels across from (172, 136); its one-pixel outline is black.
+  EXPECT_EQ(pixel(main->Picture1, 224, 136), RGB(0, 0, 0));
+  EXPECT_EQ(pixel(main->Picture1, 224, 138), navy);
+  EXPECT_EQ(pixel(main->Picture1, 224, 150), navy);
+  EXPECT_EQ(pixel(main->Picture1, 5, 300), GetSysColor(COLOR_CAPTIONTEXT));
+  EXPECT_EQ(GetSysColor(COLOR_CAPTIONTEXT), RGB(255, 255, 255)) << "the prefix has the standard scheme";
+  EXPECT_EQ(pixel(main->Picture1, 430, 365), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(pixel(*main, 441, 100), GetSysColor(COLOR_HIGHLIGHTTEXT)) << "the strip of Main's own surface";
+}
+
+// Two quick presses through the system's input: the class's CS_DBLCLKS makes the second a double-click.
+TEST_F(Win32Backend, ARealDoubleClickOnTheBallConsultsOnce) {
+  POINT at{224, 320};
+  ClientToScreen(hwndOf(main->Picture1), &at);
+  SetCursorPos(at.x, at.y);
+  ft::settle();
+  INPUT clicks[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    clicks[i].type = INPUT_MOUSE;
+    clicks[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  }
+  ASSERT_EQ(SendInput(4, clicks, sizeof(INPUT)), 4u);
+  for (int round = 0; round < 20 && draws.reseeds == 0; ++round) {
+    Sleep(20);
+    ft::settle();
+  }
+  Sleep(100);
+  ft::settle();
+  EXPECT_EQ(draws.reseeds, 1u);
+}
+
+struct DialogKey {
+  const char* name;
+  WORD key;
+};
+
+class KeysOnBack : public Win32Backend, public testing::WithParamInterface<DialogKey> {};
+
+// The event loop handles keys as a dialog does: Enter and Space press the focused Back button.
+TEST_P(KeysOnBack, PressTheFocusedButton) {
+  Help* help = openHelp();
+  ASSERT_NE(help, nullptr);
+  ASSERT_EQ(forms::focusedControl(), &help->cmdBack);
+  HWND back = hwndOf(help->cmdBack);
+  PostMessageW(back, WM_KEYDOWN, GetParam().key, 0);
+  PostMessageW(back, WM_KEYUP, GetParam().key, 0xC0000000);
+  forms::backend::quit();
+  EXPECT_EQ(forms::runEventLoop(), 0);
+  EXPECT_EQ(forms::loadedForms().size(), 1u) << "Help is closed";
+  EXPECT_TRUE(main->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysOnBack, testing::Values(DialogKey{"enter", VK_RETURN}, DialogKey{"space", VK_SPACE}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Win32Backend, HoldingAFrameHandlesNoQueuedInput) {
+  PostMessageW(hwndOf(main->Picture1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(224, 320));
+  forms::holdFrame(*main);
+  EXPECT_EQ(draws.reseeds, 0u) << "the press waits in the queue";
+  ft::settle();
+  EXPECT_EQ(draws.reseeds, 1u);
+}
+
+TEST_F(Win32Backend, MovesAreReadBackInPixels) {
+  const forms::backend::Point start = forms::backend::outerPosition(*main);
+  main->setLeft(main->Left() + 100.0f);
+  main->setTop(main->Top() + 100.0f);
+  RECT outer;
+  GetWindowRect(hwndOf(*main), &outer);
+  EXPECT_EQ(outer.left, start.x + 7) << "100 twips round to 7 pixels";
+  EXPECT_EQ(outer.top, start.y + 7);
+}
+
+using Win32BackendDeathTest = Win32Backend;
+
+TEST_F(Win32BackendDeathTest, AFailedCallIsReportedWithItsStepAndTheSystemsReason) {
+  EXPECT_EXIT(
+      {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        forms::win32::fail("SetWindowPos (move Main)");
+      },
+      testing::ExitedWithCode(1), "Run-time error: SetWindowPos \\(move Main\\): Invalid window handle");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  forms::initialize();
+  return RUN_ALL_TESTS();
+}
