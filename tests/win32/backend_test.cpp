@@ -144,6 +144,7 @@ TEST_F(Win32Backend, ARealDoubleClickOnTheBallConsultsOnce) {
 struct DialogKey {
   const char* name;
   WORD key;
+  friend void PrintTo(const DialogKey& key, std::ostream* out) { *out << key.name; }
 };
 
 class KeysOnBack : public Win32Backend, public testing::WithParamInterface<DialogKey> {};
