@@ -24,7 +24,8 @@ namespace forms::qt {
 
 // The run time's own state.
 struct Runtime {
-  QObject* application = nullptr;  // lives for the whole run, as the windows do
+  // Lives for the whole run: deleting it at exit would run after Qt's own globals are gone.
+  QObject* application = nullptr;
   bool ready = false;          // the QApplication exists and can show windows
   bool quitRequested = false;  // quit() came before or during the event loop
   bool looping = false;        // runEventLoop is running
