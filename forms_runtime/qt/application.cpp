@@ -27,7 +27,7 @@ QtMessageHandler previousHandler = nullptr;
 
 // Qt ends the process on a fatal message, e.g. with no display to open: report it as ours instead.
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtFatalMsg) fatal("Can't start the window system (" + message.toStdString() + ")");
+  if (type == QtFatalMsg) fatal("Can't start the window system (" + message.trimmed().toStdString() + ")");
   if (previousHandler != nullptr) previousHandler(type, context, message);
 }
 

@@ -1,6 +1,8 @@
 // Message boxes: modal, one OK button, no icon; the fatal report is one too, when it can be shown.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include <cstdio>
@@ -20,6 +22,8 @@ void showModal(QMessageBox::Icon icon, std::string_view title, std::string_view 
                   QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
+  // Some themes put a picture on the button too; the box shows its text and OK alone.
+  box.button(QMessageBox::Ok)->setIcon(QIcon());
   if (hooks::messageBoxShown) hooks::messageBoxShown(box);
   box.exec();
 }

@@ -2,6 +2,7 @@
 // are modal with one OK button, no icon for the farewell and an error box for the fatal report.
 #include <QAbstractButton>
 #include <QCursor>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -52,11 +53,13 @@ TEST_F(Popups, MenuItemsIgnoreTheRightButtonAndTakeTheLeft) {
 TEST_F(Popups, TheFarewellIsModalWithOneOkButtonAndNoIcon) {
   QMessageBox::Icon icon = QMessageBox::Critical;
   QList<QAbstractButton*> buttons;
+  QIcon buttonIcon;
   Qt::WindowModality modality = Qt::NonModal;
   bool programAlive = false;
   hooks::messageBoxShown = [&](QMessageBox& box) {
     icon = box.icon();
     buttons = box.buttons();
+    buttonIcon = buttons.isEmpty() ? QIcon() : buttons.front()->icon();
     QTimer::singleShot(0, &box, [&] {
       modality = box.windowModality();
       programAlive = !forms::ended() && widget(*main)->isVisible();
@@ -68,6 +71,7 @@ TEST_F(Popups, TheFarewellIsModalWithOneOkButtonAndNoIcon) {
   ft::settle();
   EXPECT_EQ(icon, QMessageBox::NoIcon);
   EXPECT_EQ(buttons.size(), 1);
+  EXPECT_TRUE(buttonIcon.isNull()) << "a plain OK button";
   EXPECT_EQ(modality, Qt::ApplicationModal);
   EXPECT_TRUE(programAlive) << "Main is still shown while the farewell is up";
   EXPECT_TRUE(forms::ended());

@@ -17,16 +17,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the descriptor; -noreset saves a server
-# reset each time the last client leaves.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
+# A display number away from the low ones that desktops and other tools take; Xvfb writes it to the
+# descriptor once it accepts clients, or exits at once when the number is taken. -noreset saves a
+# server reset each time the last client leaves.
+number=$((100 + $$ % 800))
+for _ in $(seq 20); do
+  : >"$work/display"
+  Xvfb ":$number" -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
   [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.05
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  number=$((number + 1))
 done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # openbox says it is running before it manages windows; its startup command runs once it does.
