@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QWindow>
 
 #include "help_window/help_form.h"
@@ -86,6 +87,21 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
   auto* frame = qobject_cast<QGroupBox*>(widget(help->Frame1));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
+}
+
+TEST_F(MainWidgets, EnterOrSpaceOnTheFocusedBackClosesHelp) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    ft::answerMenu(0);
+    ft::press(*main, 220, 20, forms::vbRightButton);
+    ft::settle();
+    ASSERT_EQ(forms::loadedForms().size(), 2u);
+    auto* help = static_cast<Help*>(forms::loadedForms().back());
+    ASSERT_EQ(forms::focusedControl(), &help->cmdBack);
+    QTest::keyClick(widget(help->cmdBack), key);
+    ft::settle();
+    EXPECT_EQ(forms::loadedForms().size(), 1u) << "key " << static_cast<int>(key);
+    EXPECT_TRUE(main->Enabled());
+  }
 }
 
 }  // namespace
