@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <set>
 #include <string>
 
@@ -27,6 +30,15 @@ long residentKiB() {
   return resident * 4;
 }
 
+// Bytes the program holds on the heap now; unlike resident memory, not moved by fragmentation.
+long heapInUseKiB() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(mallinfo2().uordblks / 1024);
+#else
+  return 0;
+#endif
+}
+
 bool memoryIsMeasurable() {
 #if defined(__SANITIZE_ADDRESS__)
   return false;  // the sanitizer's quarantine holds freed blocks on purpose
@@ -39,10 +51,15 @@ class Soak : public testing::Test {
  protected:
   void SetUp() override {
     ft::reset();
+    forms::setFrameHold(false);  // half a second of pauses per consultation would only add time
     main = &forms::start<Main>();
+    ft::settle();  // shown and placed by the window system before its position is taken
     for (int i = 1; i <= 25; ++i) answers.insert(main->oracle.Answers(i));
   }
-  void TearDown() override { ft::reset(); }
+  void TearDown() override {
+    ft::reset();
+    forms::setFrameHold(true);
+  }
 
   void consult() {
     ft::press(*main, 224, 320, forms::vbLeftButton);
@@ -76,18 +93,25 @@ TEST_F(Soak, ConsultationsAndHelpCyclesLeaveNoTrace) {
   const float top = main->Top();
   const float left = main->Left();
   std::set<int> seen;
-  long afterWarmUp = 0;
+  long afterWarmUp = 0, heapAfterWarmUp = 0;
   for (int cycle = 1; cycle <= kConsultations; ++cycle) {
     consult();
     seen.insert(main->oracle.LastAnswerIndex);
     if (cycle % kHelpEvery == 0) helpCycle(cycle % (2 * kHelpEvery) == 0);
+    ft::settle();  // what the event loop does between two presses of a real user
     afterCycle();
-    if (cycle == kWarmUp) afterWarmUp = residentKiB();
+    if (cycle == kWarmUp) {
+      afterWarmUp = residentKiB();
+      heapAfterWarmUp = heapInUseKiB();
+    }
     if (HasFatalFailure()) return;
   }
   const long atEnd = residentKiB();
-  std::printf("resident memory: %ld KiB after %d consultations and %d Help cycles, %ld KiB after %d and %d\n",
-              afterWarmUp, kWarmUp, kWarmUp / kHelpEvery, atEnd, kConsultations, kConsultations / kHelpEvery);
+  const long heapAtEnd = heapInUseKiB();
+  std::printf("after %d consultations and %d Help cycles: resident %ld KiB, heap in use %ld KiB\n", kWarmUp,
+              kWarmUp / kHelpEvery, afterWarmUp, heapAfterWarmUp);
+  std::printf("after %d consultations and %d Help cycles: resident %ld KiB, heap in use %ld KiB\n", kConsultations,
+              kConsultations / kHelpEvery, atEnd, heapAtEnd);
   EXPECT_EQ(main->Top(), top);
   EXPECT_EQ(main->Left(), left);
   if (kConsultations >= 1000) {

@@ -1,0 +1,24 @@
+// The same 32 moves a consultation makes, on a bare Qt window: what the toolkit costs by itself.
+// Linked into the Qt consultation benchmark, whose run time has made the application.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPoint>
+#include <QWidget>
+
+namespace {
+
+void BareMovesQt(benchmark::State& state) {
+  QWidget window;
+  window.resize(442, 384);
+  window.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    for (int move = 0; move < 16; ++move) window.move(window.pos() + QPoint(0, move % 2 == 0 ? -7 : 7));
+    for (int move = 0; move < 16; ++move) window.move(window.pos() + QPoint(move % 2 == 0 ? -7 : 7, 0));
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BareMovesQt)->Unit(benchmark::kMicrosecond);
