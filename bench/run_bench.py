@@ -220,16 +220,37 @@ def main():
 
 
 def windows_figures(pairs):
+    """Quorb.exe's size, and its start under Wine against a bare Win32 window: whole runs, alternating."""
     exe = os.path.join(WINDOWS, "Quorb.exe")
-    runner = os.path.join(ROOT, "bench", "wine_first_paint.sh")
     if not os.path.exists(exe):
         return []
-    lines = ["\n## Windows\n", f"Quorb.exe: {os.path.getsize(exe):,} bytes\n"]
-    quorb = os.path.join(WINDOWS, "bench", "quorb_first_paint.exe")
-    bare = os.path.join(WINDOWS, "bench", "bare_win32.exe")
-    if os.path.exists(runner) and os.path.exists(quorb) and os.path.exists(bare) and shutil.which("wine"):
-        output = subprocess.run([runner, str(pairs), quorb, bare], capture_output=True, text=True).stdout
-        lines.append(output.strip())
+    lines = ["\n## Windows (32-bit, under Wine with Xvfb)\n", f"Quorb.exe: {os.path.getsize(exe):,} bytes\n"]
+    programs = {"Quorb.exe": os.path.join(WINDOWS, "bench", "quorb_first_paint.exe"),
+                "bare Win32 window": os.path.join(WINDOWS, "bench", "bare_win32.exe")}
+    session = os.path.join(ROOT, "tests", "win32", "wine_session.sh")
+    if not (shutil.which("wine") and all(os.path.exists(p) for p in programs.values())):
+        return lines
+    state = os.path.join(WINDOWS, "bench-wine")
+    subprocess.run([session, "start", state], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        times = {name: [] for name in programs}
+        for name, program in programs.items():  # warm-up
+            subprocess.run([session, "run", state, program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(pairs):
+            for name, program in programs.items():
+                start = time.monotonic()
+                subprocess.run([session, "run", state, program], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, check=True)
+                times[name].append((time.monotonic() - start) * 1000)
+    finally:
+        subprocess.run([session, "stop", state], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    lines.append(f"Start to first paint and exit, {pairs} rounds alternating (the run includes starting the Wine process):\n")
+    lines.append("| program | ms: median (min–max) |")
+    lines.append("|---|---|")
+    for name, values in times.items():
+        lines.append(f"| {name} | {fmt(values)} |")
+    ratio = statistics.median(a / b for a, b in zip(times["Quorb.exe"], times["bare Win32 window"]))
+    lines.append(f"| Quorb.exe / bare Win32 window, median of pair ratios | {ratio:.3f} |")
     return lines
 
 
