@@ -2,6 +2,7 @@
 #include "native.h"
 
 #include <QPalette>
+#include <QString>
 
 #include <unordered_map>
 
@@ -22,6 +23,8 @@ Control* controlOf(const QWidget* widget) {
 }
 
 void bind(Control& control, QWidget* widget) {
+  // Named as the control, so that tools and benchmarks find a widget by the layout's name.
+  widget->setObjectName(QString::fromStdString(control.name()));
   control.native = new Native{widget};
   registry()[widget] = &control;
 }

@@ -57,7 +57,7 @@ void mousePressed(QWidget& surface, QMouseEvent& event);
 
 // The bitmaps and icons compiled into the program.
 const QPixmap& picture(const std::string& name);
-QIcon icon(const std::string& name);
+const QIcon& icon(const std::string& name);
 
 // Qt's connection to the X server; null on platforms without one.
 xcb_connection_t* xcbConnection();

@@ -99,12 +99,19 @@ const QPixmap& picture(const std::string& name) {
   return found->second;
 }
 
-QIcon icon(const std::string& name) {
-  const QString base = QStringLiteral(":/icons/") + QString::fromStdString(name);
-  QIcon result(base + QStringLiteral(".ico"));
-  for (const int size : {48, 64, 128, 256}) result.addFile(base + QStringLiteral("-%1.png").arg(size));
-  if (result.isNull()) fatal("Can't load icon " + name);
-  return result;
+const QIcon& icon(const std::string& name) {
+  // One QIcon per name for the whole run: the window system asks each new icon for its pixmaps again,
+  // and Qt's pixmap cache keeps those per source pixmap, so an icon loaded per form grows the cache.
+  static std::map<std::string, QIcon> loaded;
+  auto found = loaded.find(name);
+  if (found == loaded.end()) {
+    const QString base = QStringLiteral(":/icons/") + QString::fromStdString(name);
+    QIcon result(base + QStringLiteral(".ico"));
+    for (const int size : {48, 64, 128, 256}) result.addFile(base + QStringLiteral("-%1.png").arg(size));
+    if (result.isNull()) fatal("Can't load icon " + name);
+    found = loaded.emplace(name, std::move(result)).first;
+  }
+  return found->second;
 }
 
 }  // namespace forms::qt

@@ -1,5 +1,5 @@
 // What the Qt widgets behind Main and Help are set up to do: fonts that fit, the answer box,
-// the focus sink, resizable frames with icons and no owner.
+// the focus sink, resizable frames with icons and no owner, names found by the layout's names.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontMetrics>
@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+
+#include <utility>
 
 #include "help_window/help_form.h"
 #include "program_fixture.h"
@@ -87,6 +89,42 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
   auto* frame = qobject_cast<QGroupBox*>(widget(help->Frame1));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
+}
+
+// Help as the pop-up menu opens it, settled on screen.
+Help& openHelp(Main& main) {
+  ft::answerMenu(0);
+  ft::press(main, 220, 20, forms::vbRightButton);
+  ft::settle();
+  EXPECT_EQ(forms::loadedForms().size(), 2u);
+  return *static_cast<Help*>(forms::loadedForms().back());
+}
+
+TEST_F(MainWidgets, EveryWidgetIsFoundByItsControlsName) {
+  Help& help = openHelp(*main);
+  const std::pair<const forms::Control*, const char*> named[] = {
+      {main, "Main"},   {&main->Picture1, "Picture1"}, {&main->txtAnswear, "txtAnswear"},
+      {&main->txtGetFocas, "txtGetFocas"}, {&help, "Help"}, {&help.Frame1, "Frame1"}, {&help.cmdBack, "cmdBack"}};
+  for (const auto& [control, name] : named) {
+    const QString objectName = QString::fromLatin1(name);
+    QWidget* window = widget(control->form());
+    EXPECT_EQ(widget(*control)->objectName(), objectName);
+    if (control != &control->form()) {
+      EXPECT_EQ(window->findChild<QWidget*>(objectName), widget(*control)) << name;
+    }
+  }
+}
+
+TEST_F(MainWidgets, EveryHelpWindowHasTheOneIconLoadedOnce) {
+  // A fresh icon per window would leave new entries in Qt's pixmap cache at each Help cycle.
+  const qint64 mainIcon = widget(*main)->windowIcon().cacheKey();
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    Help& help = openHelp(*main);
+    EXPECT_EQ(widget(help)->windowIcon().cacheKey(), mainIcon) << "cycle " << cycle;
+    ft::press(help, 204, 56, forms::vbLeftButton);
+    ft::settle();
+    ASSERT_EQ(forms::loadedForms().size(), 1u);
+  }
 }
 
 TEST_F(MainWidgets, EnterOrSpaceOnTheFocusedBackClosesHelp) {
