@@ -91,20 +91,21 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
   EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
 }
 
-// Help as the pop-up menu opens it, settled on screen.
-Help& openHelp(Main& main) {
+// Help as the pop-up menu opens it, settled on screen; null if it did not open.
+Help* openHelp(Main& main) {
   ft::answerMenu(0);
   ft::press(main, 220, 20, forms::vbRightButton);
   ft::settle();
-  EXPECT_EQ(forms::loadedForms().size(), 2u);
-  return *static_cast<Help*>(forms::loadedForms().back());
+  return dynamic_cast<Help*>(forms::loadedForms().back());
 }
 
 TEST_F(MainWidgets, EveryWidgetIsFoundByItsControlsName) {
-  Help& help = openHelp(*main);
+  Help* help = openHelp(*main);
+  ASSERT_NE(help, nullptr);
   const std::pair<const forms::Control*, const char*> named[] = {
-      {main, "Main"},   {&main->Picture1, "Picture1"}, {&main->txtAnswear, "txtAnswear"},
-      {&main->txtGetFocas, "txtGetFocas"}, {&help, "Help"}, {&help.Frame1, "Frame1"}, {&help.cmdBack, "cmdBack"}};
+      {main, "Main"},         {&main->Picture1, "Picture1"}, {&main->txtAnswear, "txtAnswear"},
+      {&main->txtGetFocas, "txtGetFocas"}, {help, "Help"}, {&help->Frame1, "Frame1"},
+      {&help->cmdBack, "cmdBack"}};
   for (const auto& [control, name] : named) {
     const QString objectName = QString::fromLatin1(name);
     QWidget* window = widget(control->form());
@@ -119,9 +120,10 @@ TEST_F(MainWidgets, EveryHelpWindowHasTheOneIconLoadedOnce) {
   // A fresh icon per window would leave new entries in Qt's pixmap cache at each Help cycle.
   const qint64 mainIcon = widget(*main)->windowIcon().cacheKey();
   for (int cycle = 0; cycle < 2; ++cycle) {
-    Help& help = openHelp(*main);
-    EXPECT_EQ(widget(help)->windowIcon().cacheKey(), mainIcon) << "cycle " << cycle;
-    ft::press(help, 204, 56, forms::vbLeftButton);
+    Help* help = openHelp(*main);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(widget(*help)->windowIcon().cacheKey(), mainIcon) << "cycle " << cycle;
+    ft::press(*help, 204, 56, forms::vbLeftButton);
     ft::settle();
     ASSERT_EQ(forms::loadedForms().size(), 1u);
   }
