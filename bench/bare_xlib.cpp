@@ -14,6 +14,7 @@ int main(int argc, char**) {
   const int screen = DefaultScreen(display);
   const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 442, 384, 0,
                                             BlackPixel(display, screen), WhitePixel(display, screen));
+  XStoreName(display, window, "bare Xlib window");
   XSelectInput(display, window, ExposureMask);
   XMapWindow(display, window);
   for (;;) {

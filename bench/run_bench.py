@@ -107,9 +107,9 @@ def process_cost(pid):
     return switches, (int(fields[11]) + int(fields[12])) / ticks
 
 
-def window_of(pid, env):
+def window_of(name, env):
     for _ in range(100):
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)], env=env,
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=env,
                                capture_output=True, text=True, timeout=10).stdout.split()
         if found:
             return found[0]
@@ -123,11 +123,11 @@ def idle_cost(env, seconds):
                                stderr=subprocess.DEVNULL)
     other = None
     try:
-        window = window_of(program.pid, env)
+        window = window_of("The Quorb by ZORVIX!", env)
         # Another window takes the focus, so Quorb's is inactive.
         other = subprocess.Popen([os.path.join(LINUX, "bench", "bare_xlib"), "--stay"], env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        other_window = window_of(other.pid, env)
+        other_window = window_of("bare Xlib window", env)
         subprocess.run(["xdotool", "windowactivate", "--sync", other_window], env=env, timeout=10,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(2)

@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QRect>
 #include <QString>
+#include <QStyleHints>
 
 #include "forms/backend.h"
 #include "native.h"
@@ -12,6 +14,15 @@
 namespace forms::qt {
 
 namespace {
+
+// Whether no part of a widget falls inside its window's client area as it is sized now.
+bool outsideItsWindow(const QWidget& widget) {
+  QRect area = widget.rect();
+  for (const QWidget* child = &widget; child->parentWidget() != nullptr; child = child->parentWidget()) {
+    area = area.translated(child->pos()) & child->parentWidget()->rect();
+  }
+  return area.isEmpty();
+}
 
 // The middle button pastes nothing into a box: with no X selection to paste, Qt's paste into a
 // plain-text edit crashes.
@@ -29,6 +40,26 @@ class Edit : public Base {
     if (event->button() == Qt::MiddleButton) return event->accept();
     Base::mouseReleaseEvent(event);
   }
+
+  // A box that lies outside the window's client area, like the main window's focus sink, holds the
+  // focus without a caret anyone can see: its caret does not blink, so an idle program never wakes.
+  void focusInEvent(QFocusEvent* event) override {
+    if (outsideItsWindow(*this) && restoreFlashTime_ < 0) {
+      restoreFlashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+      QGuiApplication::styleHints()->setCursorFlashTime(0);
+    }
+    Base::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    if (restoreFlashTime_ >= 0) {
+      QGuiApplication::styleHints()->setCursorFlashTime(restoreFlashTime_);
+      restoreFlashTime_ = -1;
+    }
+    Base::focusOutEvent(event);
+  }
+
+ private:
+  int restoreFlashTime_ = -1;
 };
 
 void setColors(QWidget& widget, const TextBoxProps& props) {

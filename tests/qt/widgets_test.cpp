@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
@@ -64,6 +65,20 @@ TEST_F(MainWidgets, TheFocusSinkLiesBelowTheClientAreaWithTheFocus) {
   if (QApplication::focusWidget() != nullptr) {
     EXPECT_EQ(QApplication::focusWidget(), sink);
   }
+}
+
+// The unseen sink's caret would wake the idle program twice a second; the answer box's still blinks.
+TEST_F(MainWidgets, OnlyTheUnseenFocusSinkHoldsItsCaretStill) {
+  if (QApplication::focusWidget() != widget(main->txtGetFocas)) GTEST_SKIP() << "the window has no focus here";
+  QStyleHints* hints = QGuiApplication::styleHints();
+  EXPECT_EQ(hints->cursorFlashTime(), 0);
+  ft::press(*main, 224, 190, forms::vbLeftButton);  // into the answer box
+  ft::settle();
+  ASSERT_EQ(QApplication::focusWidget(), widget(main->txtAnswear));
+  EXPECT_GT(hints->cursorFlashTime(), 0);
+  main->txtGetFocas.SetFocus();
+  ft::settle();
+  EXPECT_EQ(hints->cursorFlashTime(), 0);
 }
 
 TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
