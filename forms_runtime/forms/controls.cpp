@@ -42,6 +42,16 @@ std::vector<Control*> Container::windowless() const {
   return result;
 }
 
+void Container::forEachWindowed(const std::function<void(Control&)>& visit) const {
+  for (Control* child : children_) {
+    if (!child->windowed()) continue;
+    visit(*child);
+    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
+      static_cast<const Container&>(*child).forEachWindowed(visit);
+    }
+  }
+}
+
 Control* Container::hitTest(int x, int y) const {
   for (Control* child : windowless()) {
     const bool takesMouse = child->kind() != ControlKind::Shape;

@@ -74,6 +74,9 @@ class Container : public Control {
 
   virtual Color backColor() const = 0;
 
+  // Visits every windowed control inside, depth first, each before the controls it holds.
+  void forEachWindowed(const std::function<void(Control&)>& visit) const;
+
  private:
   friend class Control;
   std::vector<Control*> children_;  // in declaration order; among window-less ones the first is in front

@@ -1,6 +1,4 @@
 // Headless forms: stored geometry, visibility and enabled flags, no window system.
-#include <functional>
-
 #include "forms/backend.h"
 #include "state.h"
 
@@ -18,29 +16,15 @@ void clearSteps() { state().steps.clear(); }
 
 namespace forms::backend {
 
-namespace {
-
-void forEachWindowed(Container& container, const std::function<void(Control&)>& visit) {
-  for (Control* child : container.children()) {
-    if (!child->windowed()) continue;
-    visit(*child);
-    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
-      forEachWindowed(static_cast<Container&>(*child), visit);
-    }
-  }
-}
-
-}  // namespace
-
 void createForm(Form& form) {
   form.native = new Native;
-  forEachWindowed(form, [](Control& control) { control.native = new Native; });
+  form.forEachWindowed([](Control& control) { control.native = new Native; });
 }
 
 void destroyForm(Form& form) {
   auto& focus = headless::state().focus;
   if (focus != nullptr && &focus->form() == &form) focus = nullptr;
-  forEachWindowed(form, [](Control& control) {
+  form.forEachWindowed([](Control& control) {
     delete control.native;
     control.native = nullptr;
   });

@@ -59,15 +59,6 @@ void fitClientArea(Form& form) {
         "SetWindowPos (client area of " + form.name() + ")");
 }
 
-void forEachWindowed(Container& container, const std::function<void(Control&)>& visit) {
-  for (Control* child : container.children()) {
-    if (!child->windowed()) continue;
-    visit(*child);
-    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
-      forEachWindowed(static_cast<Container&>(*child), visit);
-    }
-  }
-}
 
 LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -256,7 +247,7 @@ void destroyForm(Form& form) {
   if (form.native == nullptr) return;
   // Destroying the top-level window destroys its children; their objects are freed afterwards.
   if (form.native->hwnd != nullptr && IsWindow(form.native->hwnd)) DestroyWindow(form.native->hwnd);
-  win32::forEachWindowed(form, [](Control& control) {
+  form.forEachWindowed([](Control& control) {
     if (control.native == nullptr) return;
     if (control.native->ownBrush != nullptr) DeleteObject(control.native->ownBrush);
     delete control.native;
