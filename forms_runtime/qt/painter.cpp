@@ -1,5 +1,6 @@
 // Painting window-less controls with QPainter, and the pictures and icons from the resources.
 #include <QIcon>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -88,11 +89,23 @@ void mousePressed(QWidget& surface, QMouseEvent& event) {
                     static_cast<int>(std::floor(at.y())), button, shiftOf(event.modifiers()));
 }
 
+namespace {
+
+// Reads a compiled-in image in the format its name says. Left to guess, Qt would load every image
+// format plugin to ask each whether it reads the file.
+QPixmap readResource(const QString& path, const char* format) {
+  QImageReader reader(path, format);
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
+
 const QPixmap& picture(const std::string& name) {
   static std::map<std::string, QPixmap> loaded;
   auto found = loaded.find(name);
   if (found == loaded.end()) {
-    QPixmap pixmap(QStringLiteral(":/pictures/%1.bmp").arg(QString::fromStdString(name)));
+    QPixmap pixmap = readResource(QStringLiteral(":/pictures/%1.bmp").arg(QString::fromStdString(name)), "bmp");
     if (pixmap.isNull()) fatal("Can't load picture " + name);
     found = loaded.emplace(name, std::move(pixmap)).first;
   }
@@ -105,10 +118,16 @@ const QIcon& icon(const std::string& name) {
   static std::map<std::string, QIcon> loaded;
   auto found = loaded.find(name);
   if (found == loaded.end()) {
+    // The window gets the sizes window managers draw it at: the classic 32 pixels and two larger.
+    // Every size given is decoded and sent to the X server with each window.
     const QString base = QStringLiteral(":/icons/") + QString::fromStdString(name);
-    QIcon result(base + QStringLiteral(".ico"));
-    for (const int size : {48, 64, 128, 256}) result.addFile(base + QStringLiteral("-%1.png").arg(size));
-    if (result.isNull()) fatal("Can't load icon " + name);
+    QIcon result;
+    for (const QPixmap& pixmap : {readResource(base + QStringLiteral(".ico"), "ico"),
+                                  readResource(base + QStringLiteral("-48.png"), "png"),
+                                  readResource(base + QStringLiteral("-64.png"), "png")}) {
+      if (pixmap.isNull()) fatal("Can't load icon " + name);
+      result.addPixmap(pixmap);
+    }
     found = loaded.emplace(name, std::move(result)).first;
   }
   return found->second;

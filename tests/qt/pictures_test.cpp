@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <algorithm>
 #include <string>
 
 #include "native.h"
@@ -36,12 +37,12 @@ TEST(Pictures, TheBallIsBlackOnWhite) {
   EXPECT_LT(middle.pixelColor(20, 63).lightness(), 60) << "the ball's dark body at its left";
 }
 
-TEST(Pictures, TheIconHasTheClassicSizeAndLargerOnes) {
+TEST(Pictures, TheIconHasTheClassicSizeAndTwoLarger) {
   const QIcon icon = forms::qt::icon("quorb");
-  const QList<QSize> sizes = icon.availableSizes();
-  for (const int side : {32, 48, 256}) {
-    EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
-  }
+  // Each size is decoded and sent with every window, so there are only those window managers use.
+  QList<QSize> sizes = icon.availableSizes();
+  std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+  EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {48, 48}, {64, 64}}));
   EXPECT_EQ(QImage(QStringLiteral(":/icons/quorb.ico")).size(), QSize(32, 32));
 }
 
