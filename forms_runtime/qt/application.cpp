@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QString>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "forms/backend.h"
 #include "forms/fatal.h"
@@ -39,7 +42,12 @@ void initialize() {
   static char name[] = "quorb";
   static char* argv[] = {name, nullptr};
   previousHandler = qInstallMessageHandler(onQtMessage);
+  // The first form's text needs the font configuration, which takes fontconfig longer to read than
+  // anything else at start-up: it is read while Qt connects to the display. Fontconfig is thread-safe
+  // and keeps one configuration per process, which Qt's font database then finds loaded.
+  std::thread fonts([] { FcInit(); });
   qt::runtime().application = new QApplication(argc, argv);
+  fonts.join();
   QApplication::setApplicationName(QStringLiteral("Quorb"));
   QApplication::setDesktopFileName(QStringLiteral("com.example.Quorb"));
   // The program ends when its forms say so, not when Qt sees no window left.
