@@ -174,6 +174,11 @@ def main():
         "bare Qt window": [os.path.join(LINUX, "bench", "bare_qt")],
         "bare Xlib window": [os.path.join(LINUX, "bench", "bare_xlib")],
     }
+    # Not baselines: what Quorb's content costs any Qt window, to tell the toolkit's share from ours.
+    parts = os.path.join(LINUX, "bench", "bare_qt_parts")
+    programs["bare Qt window + one line of text"] = [parts, "--text"]
+    programs["bare Qt window + Quorb's text, pictures, edits and icon"] = [parts, "--text", "--pictures", "--edits",
+                                                                         "--icon"]
     display = Display(window_manager=False)
     try:
         results = side_by_side(programs, display.env, pairs)
@@ -189,7 +194,9 @@ def main():
     out.append("")
     out.append("| ratio | start: median of pair ratios | start: ratio of medians | peak RSS: ratio of medians | goal |")
     out.append("|---|---|---|---|---|")
-    for base, goals in (("bare Qt window", "start ≤ 1.05, memory ≤ 1.10"), ("bare Xlib window", "floor")):
+    for base, goals in (("bare Qt window", "start ≤ 1.05, memory ≤ 1.10"), ("bare Xlib window", "floor"),
+                        ("bare Qt window + one line of text", "the first text's share taken out"),
+                        ("bare Qt window + Quorb's text, pictures, edits and icon", "the content's share taken out")):
         out.append(f"| Quorb / {base} | {median_pair_ratio(results, 'Quorb', base, 'ms'):.3f} | "
                    f"{ratio_of_medians(results, 'Quorb', base, 'ms'):.3f} | "
                    f"{ratio_of_medians(results, 'Quorb', base, 'mib'):.3f} | {goals} |")
