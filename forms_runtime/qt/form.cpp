@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QString>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <chrono>
 #include <thread>
@@ -67,6 +70,18 @@ void unbindChildren(Container& container) {
 
 QWidget* window(const Form& form) { return form.native->widget; }
 
+// The window system reported where a form's window now is. Reports of the form's own moves arrive
+// late and in order: each confirms the moves up to it. Any other report (the user dragged the window,
+// or the window manager placed it elsewhere) is where the window is, whatever was asked before.
+void positionReported(const QWidget* widget) {
+  Control* control = controlOf(widget);
+  if (control == nullptr || widget->windowHandle() == nullptr) return;
+  std::deque<QPoint>& unconfirmed = control->native->unconfirmedMoves;
+  const QPoint reported = widget->windowHandle()->framePosition();
+  const auto confirmed = std::find(unconfirmed.begin(), unconfirmed.end(), reported);
+  unconfirmed.erase(unconfirmed.begin(), confirmed == unconfirmed.end() ? confirmed : confirmed + 1);
+}
+
 }  // namespace
 
 }  // namespace forms::qt
@@ -103,7 +118,11 @@ void destroyForm(Form& form) {
 
 void showForm(Form& form) {
   // Never moved before: the window manager places it.
-  window(form)->show();
+  QWidget* widget = window(form);
+  widget->show();
+  for (auto changed : {&QWindow::xChanged, &QWindow::yChanged}) {
+    QObject::connect(widget->windowHandle(), changed, widget, [widget] { qt::positionReported(widget); });
+  }
   const std::vector<Control*> order = form.tabOrder();
   if (!order.empty()) setFocus(*order.front());
 }
@@ -111,11 +130,18 @@ void showForm(Form& form) {
 void setEnabled(Form& form, bool enabled) { window(form)->setEnabled(enabled); }
 
 Point outerPosition(const Form& form) {
-  const QPoint outer = window(form)->frameGeometry().topLeft();
+  // Reports of earlier moves may still be on their way; the last move asked for is where the window goes.
+  const std::deque<QPoint>& unconfirmed = form.native->unconfirmedMoves;
+  const QPoint outer = unconfirmed.empty() ? window(form)->frameGeometry().topLeft() : unconfirmed.back();
   return {outer.x(), outer.y()};
 }
 
-void moveTo(Form& form, Point outer) { window(form)->move(outer.x, outer.y); }
+void moveTo(Form& form, Point outer) {
+  std::deque<QPoint>& unconfirmed = form.native->unconfirmedMoves;
+  if (unconfirmed.size() == 64) unconfirmed.pop_front();  // a window system that never reports back
+  unconfirmed.emplace_back(outer.x, outer.y);
+  window(form)->move(outer.x, outer.y);
+}
 
 void holdFrame(Form& form) {
   qt::flushToWindowSystem();

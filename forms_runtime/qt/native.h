@@ -2,12 +2,15 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
 
 #include "forms/controls.h"
 #include "forms/form.h"
+
+#include <deque>
 
 class QMouseEvent;
 struct xcb_connection_t;
@@ -16,6 +19,9 @@ namespace forms {
 
 struct Native {
   QPointer<QWidget> widget;
+  // Forms only: outer positions the form was moved to that the window system has not reported back
+  // yet, oldest first. Until it has, Qt's own idea of the position may be one of the older ones.
+  std::deque<QPoint> unconfirmedMoves;
 };
 
 }  // namespace forms
