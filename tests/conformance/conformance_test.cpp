@@ -4,42 +4,22 @@
 
 #include <string>
 
-#include "forms/runtime.h"
-#include "forms/testing.h"
-#include "help_window/help_form.h"
-#include "main_window/main_form.h"
 #include "oracle/settings.h"
+#include "support/program.h"
 #include "support/scripted_draws.h"
 
 namespace ft = forms::testing;
 
 namespace {
 
-class Conformance : public testing::Test {
+class Conformance : public StartedProgram {
  protected:
-  void SetUp() override {
-    ft::reset();
-    main = &forms::start<Main>();
-    ft::settle();
-  }
-  void TearDown() override { ft::reset(); }
-
   std::size_t consultations() const { return draws.reseeds; }
-  Help* help() const {
-    for (forms::Form* form : forms::loadedForms()) {
-      if (auto* found = dynamic_cast<Help*>(form)) return found;
-    }
-    return nullptr;
-  }
-  void openHelp() {
-    ft::answerMenu(0);
-    ft::press(*main, 220, 20, forms::vbRightButton);
-    ft::settle();
-  }
+  static Help* help() { return helpWindow(); }
+  void openHelp() { openHelpThroughMenu(*main); }
 
   // Distinct neighbours, so that every consultation draws exactly once.
   ScriptedDraws draws{{drawFor(3), drawFor(9), drawFor(17), drawFor(24)}};
-  Main* main = nullptr;
 };
 
 TEST_F(Conformance, StartsWithItsLayoutAnEmptyAnswerAndTheFocusOnTheSink) {

@@ -2,10 +2,7 @@
 // 20 Help cycles, a dismissed pop-up menu, then Exit.
 #include <gtest/gtest.h>
 
-#include "forms/runtime.h"
-#include "forms/testing.h"
-#include "help_window/help_form.h"
-#include "main_window/main_form.h"
+#include "support/program.h"
 
 namespace ft = forms::testing;
 
@@ -20,11 +17,10 @@ TEST(Session, StartConsultHelpDismissExit) {
   EXPECT_FALSE(main.txtAnswear.text().empty());
 
   for (int i = 0; i < 20; ++i) {
-    ft::answerMenu(0);
-    ft::press(main, 220, 20, forms::vbRightButton);
-    ft::settle();
+    Help* opened = openHelpThroughMenu(main);
+    ASSERT_NE(opened, nullptr);
     ASSERT_EQ(forms::loadedForms().size(), 2u);
-    Help& help = *static_cast<Help*>(forms::loadedForms().back());
+    Help& help = *opened;
     if (i % 2 == 0) {
       ft::press(help, 204, 56, forms::vbLeftButton);
     } else {

@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/runtime.h"
-#include "forms/testing.h"
 #include "headless.h"
-#include "help_window/help_form.h"
-#include "main_window/main_form.h"
+#include "support/program.h"
 #include "support/scripted_draws.h"
 
 namespace ft = forms::testing;
@@ -156,12 +153,7 @@ class Run {
     return diff.str();
   }
 
-  Help* findHelp() const {
-    for (forms::Form* form : forms::loadedForms()) {
-      if (auto* help = dynamic_cast<Help*>(form)) return help;
-    }
-    return nullptr;
-  }
+  static Help* findHelp() { return helpWindow(); }
 
   std::vector<float> values_;
   ScriptedDraws draws_;

@@ -1,24 +1,18 @@
 // ShakeBall on the headless backend: the 32 moves with their holds, the draws, the answer shown.
 #include <gtest/gtest.h>
 
-#include "forms/runtime.h"
-#include "forms/testing.h"
 #include "headless.h"
-#include "main_window/main_form.h"
+#include "support/program.h"
 #include "support/scripted_draws.h"
 
 namespace {
 
-class Consultation : public testing::Test {
+class Consultation : public StartedProgram {
  protected:
   void SetUp() override {
-    forms::testing::reset();
-    main = &forms::start<Main>();
+    StartedProgram::SetUp();
     forms::headless::clearSteps();
   }
-  void TearDown() override { forms::testing::reset(); }
-
-  Main* main = nullptr;
 };
 
 TEST_F(Consultation, ShakesSixteenTimesVerticallyThenHorizontallyHoldingEachPosition) {

@@ -132,11 +132,8 @@ TEST_F(OnScreen, EnlargingMainShowsItsOwnBackgroundAndTheFocusSink) {
 }
 
 TEST_F(OnScreen, HelpShowsItsCaptionTheWrappedTextAndBack) {
-  ft::answerMenu(0);
-  ft::press(*main, 220, 20, forms::vbRightButton);
-  ft::settle();
-  const forms::Form* help = forms::loadedForms().back();
-  ASSERT_NE(dynamic_cast<const Help*>(help), nullptr);
+  const forms::Form* help = openHelpThroughMenu(*main);
+  ASSERT_NE(help, nullptr);
   const QImage shot = screenshot(*help, QStringLiteral("help"));
   ASSERT_EQ(shot.size(), QSize(227, 109));
   EXPECT_GT(countIn(shot, QRect(8, 0, 80, 14), dark), 30) << "the frame's caption";

@@ -6,22 +6,11 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "forms/runtime.h"
-#include "forms/testing.h"
-#include "main_window/main_form.h"
 #include "native.h"
+#include "support/program.h"
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public StartedProgram {
  protected:
-  void SetUp() override {
-    forms::testing::reset();
-    main = &forms::start<Main>();
-    forms::testing::settle();
-  }
-  void TearDown() override { forms::testing::reset(); }
-
   static QWidget* widget(const forms::Control& control) { return forms::qt::widgetOf(control); }
   static bool underX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-  Main* main = nullptr;
 };

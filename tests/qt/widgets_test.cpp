@@ -82,13 +82,7 @@ TEST_F(MainWidgets, OnlyTheUnseenFocusSinkHoldsItsCaretStill) {
 }
 
 TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
-  ft::answerMenu(0);
-  ft::press(*main, 220, 20, forms::vbRightButton);
-  ft::settle();
-  Help* help = nullptr;
-  for (forms::Form* form : forms::loadedForms()) {
-    if (auto* found = dynamic_cast<Help*>(form)) help = found;
-  }
+  Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
   for (const forms::Form* form : {static_cast<forms::Form*>(main), static_cast<forms::Form*>(help)}) {
     SCOPED_TRACE(form->name());
@@ -106,16 +100,8 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
   EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
 }
 
-// Help as the pop-up menu opens it, settled on screen; null if it did not open.
-Help* openHelp(Main& main) {
-  ft::answerMenu(0);
-  ft::press(main, 220, 20, forms::vbRightButton);
-  ft::settle();
-  return dynamic_cast<Help*>(forms::loadedForms().back());
-}
-
 TEST_F(MainWidgets, EveryWidgetIsFoundByItsControlsName) {
-  Help* help = openHelp(*main);
+  Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
   const std::pair<const forms::Control*, const char*> named[] = {
       {main, "Main"},         {&main->Picture1, "Picture1"}, {&main->txtAnswear, "txtAnswear"},
@@ -135,7 +121,7 @@ TEST_F(MainWidgets, EveryHelpWindowHasTheOneIconLoadedOnce) {
   // A fresh icon per window would leave new entries in Qt's pixmap cache at each Help cycle.
   const qint64 mainIcon = widget(*main)->windowIcon().cacheKey();
   for (int cycle = 0; cycle < 2; ++cycle) {
-    Help* help = openHelp(*main);
+    Help* help = openHelpThroughMenu(*main);
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(widget(*help)->windowIcon().cacheKey(), mainIcon) << "cycle " << cycle;
     ft::press(*help, 204, 56, forms::vbLeftButton);
@@ -146,11 +132,9 @@ TEST_F(MainWidgets, EveryHelpWindowHasTheOneIconLoadedOnce) {
 
 TEST_F(MainWidgets, EnterOrSpaceOnTheFocusedBackClosesHelp) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-    ft::answerMenu(0);
-    ft::press(*main, 220, 20, forms::vbRightButton);
-    ft::settle();
+    Help* help = openHelpThroughMenu(*main);
+    ASSERT_NE(help, nullptr);
     ASSERT_EQ(forms::loadedForms().size(), 2u);
-    auto* help = static_cast<Help*>(forms::loadedForms().back());
     ASSERT_EQ(forms::focusedControl(), &help->cmdBack);
     QTest::keyClick(widget(help->cmdBack), key);
     ft::settle();

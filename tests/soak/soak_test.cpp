@@ -10,10 +10,7 @@
 #include <set>
 #include <string>
 
-#include "forms/runtime.h"
-#include "forms/testing.h"
-#include "help_window/help_form.h"
-#include "main_window/main_form.h"
+#include "support/program.h"
 
 namespace ft = forms::testing;
 
@@ -47,17 +44,16 @@ bool memoryIsMeasurable() {
 #endif
 }
 
-class Soak : public testing::Test {
+// Main is shown and placed by the window system before its position is taken.
+class Soak : public StartedProgram {
  protected:
   void SetUp() override {
-    ft::reset();
     forms::setFrameHold(false);  // half a second of pauses per consultation would only add time
-    main = &forms::start<Main>();
-    ft::settle();  // shown and placed by the window system before its position is taken
+    StartedProgram::SetUp();
     for (int i = 1; i <= 25; ++i) answers.insert(main->oracle.Answers(i));
   }
   void TearDown() override {
-    ft::reset();
+    StartedProgram::TearDown();
     forms::setFrameHold(true);
   }
 
@@ -66,11 +62,11 @@ class Soak : public testing::Test {
     ASSERT_EQ(answers.count(main->txtAnswear.text()), 1u) << main->txtAnswear.text();
   }
   void helpCycle(bool byFrame) {
-    ft::answerMenu(0);
-    ft::press(*main, 220, 20, forms::vbRightButton);
+    Help* opened = openHelpThroughMenu(*main);
+    ASSERT_NE(opened, nullptr);
     ASSERT_EQ(forms::loadedForms().size(), 2u);
     ASSERT_FALSE(main->Enabled());
-    Help& help = *static_cast<Help*>(forms::loadedForms().back());
+    Help& help = *opened;
     if (byFrame) {
       ft::closeByFrame(help);
     } else {
@@ -80,7 +76,6 @@ class Soak : public testing::Test {
     ASSERT_TRUE(main->Enabled());
   }
 
-  Main* main = nullptr;
   std::set<std::string> answers;
 };
 

@@ -4,10 +4,7 @@
 
 #include <string>
 
-#include "forms/runtime.h"
-#include "forms/testing.h"
-#include "help_window/help_form.h"
-#include "main_window/main_form.h"
+#include "support/program.h"
 #include "support/scripted_draws.h"
 #include "win32.h"
 
@@ -17,24 +14,9 @@ namespace {
 
 HWND hwndOf(const forms::Control& control) { return control.native->hwnd; }
 
-class Win32Backend : public testing::Test {
+class Win32Backend : public StartedProgram {
  protected:
-  void SetUp() override {
-    ft::reset();
-    main = &forms::start<Main>();
-    ft::settle();
-  }
-  void TearDown() override { ft::reset(); }
-
-  Help* openHelp() {
-    ft::answerMenu(0);
-    ft::press(*main, 220, 20, forms::vbRightButton);
-    ft::settle();
-    for (forms::Form* form : forms::loadedForms()) {
-      if (auto* help = dynamic_cast<Help*>(form)) return help;
-    }
-    return nullptr;
-  }
+  Help* openHelp() { return openHelpThroughMenu(*main); }
 
   COLORREF pixel(const forms::Control& control, int x, int y) {
     HWND hwnd = hwndOf(control);
@@ -46,7 +28,6 @@ class Win32Backend : public testing::Test {
   }
 
   ScriptedDraws draws{{drawFor(3), drawFor(9)}};
-  Main* main = nullptr;
 };
 
 TEST_F(Win32Backend, FormsAreUnownedOverlappedWindowsOfADoubleClickClassWithTheProgramIcon) {
