@@ -95,7 +95,6 @@ void createForm(Form& form) {
   created->setWindowTitle(QString::fromStdString(form.props().caption));
   if (!form.props().icon.empty()) created->setWindowIcon(qt::icon(form.props().icon));
   created->setFont(qt::controlFont());
-  qt::setBackground(*created, form.backColor());
   const PixelRect client = form.clientPixels();
   created->resize(client.width, client.height);
   qt::bind(form, created);

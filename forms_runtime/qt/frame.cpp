@@ -8,9 +8,7 @@
 namespace forms::qt {
 
 QWidget* makeFrame(Frame& frame, QWidget& parent) {
-  auto* widget = new Surface<QGroupBox>(QString::fromStdString(frame.caption()), &parent);
-  setBackground(*widget, frame.backColor());
-  return widget;
+  return new Surface<QGroupBox>(QString::fromStdString(frame.caption()), &parent);
 }
 
 }  // namespace forms::qt

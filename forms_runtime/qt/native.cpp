@@ -1,7 +1,6 @@
 // Which control each widget stands for, and the backgrounds that controls paint themselves.
 #include "native.h"
 
-#include <QPalette>
 #include <QString>
 
 #include <unordered_map>
@@ -37,12 +36,5 @@ void unbind(Control& control) {
 }
 
 QWidget* widgetOf(const Control& control) { return control.native == nullptr ? nullptr : control.native->widget.data(); }
-
-void setBackground(QWidget& widget, Color color) {
-  QPalette palette = widget.palette();
-  palette.setColor(QPalette::Window, toQColor(color));
-  widget.setPalette(palette);
-  widget.setAutoFillBackground(true);
-}
 
 }  // namespace forms::qt

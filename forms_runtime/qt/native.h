@@ -48,8 +48,6 @@ QWidget* widgetOf(const Control& control);
 QColor toQColor(Color color);
 // The one control font of every form, chosen so that the layouts' texts fit.
 QFont controlFont();
-// Fills a widget with a colour of its own, as the control's background.
-void setBackground(QWidget& widget, Color color);
 
 // Windowed controls: each is made as a child of its container's widget.
 QWidget* makePictureBox(PictureBox& box, QWidget& parent);

@@ -1,13 +1,11 @@
-// Picture boxes: a plain widget in the box's colour, with no border, holding window-less controls.
+// Picture boxes: a plain widget with no border, painted in the box's colour, holding window-less controls.
 #include "native.h"
 #include "surface.h"
 
 namespace forms::qt {
 
-QWidget* makePictureBox(PictureBox& box, QWidget& parent) {
-  auto* widget = new Surface<QWidget>(&parent);
-  setBackground(*widget, box.backColor());
-  return widget;
+QWidget* makePictureBox(PictureBox&, QWidget& parent) {
+  return new Surface<QWidget>(&parent);
 }
 
 }  // namespace forms::qt

@@ -1,8 +1,10 @@
-// A container's own widget: it paints its window-less children and passes presses on to them.
+// A container's own widget: it paints its background and its window-less children, and passes presses
+// on to them.
 #pragma once
 
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "native.h"
 
@@ -14,9 +16,15 @@ class Surface : public Base {
   using Base::Base;
 
  protected:
+  // The background is painted, not put in the widget's palette: a palette of its own would give every
+  // widget inside new keys in the style's pixmap cache, so each Help window would add entries to it.
   void paintEvent(QPaintEvent* event) override {
+    const Control* control = controlOf(this);
+    if (control != nullptr) {
+      QPainter(this).fillRect(event->rect(), toQColor(static_cast<const Container&>(*control).backColor()));
+    }
     Base::paintEvent(event);
-    if (const Control* control = controlOf(this)) paintChildren(static_cast<const Container&>(*control), *this);
+    if (control != nullptr) paintChildren(static_cast<const Container&>(*control), *this);
   }
   void mousePressEvent(QMouseEvent* event) override { mousePressed(*this, *event); }
   // The second press of a double-click reaches no handler.
