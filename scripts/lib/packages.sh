@@ -26,10 +26,10 @@ ensure_packages() {
   [ ${#missing[@]} = 0 ] && return 0
   echo "installing: ${missing[*]}"
   if [ "$_quorb_apt_updated" = 0 ]; then
-    _quorb_as_root apt-get update -q
+    _quorb_as_root apt-get -o DPkg::Lock::Timeout=900 update -q
     _quorb_apt_updated=1
   fi
-  _quorb_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  _quorb_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # What building and testing the Linux program needs.
