@@ -1,7 +1,7 @@
 // The cost of one consultation in process, without the one-frame hold, on whichever backend this links.
 #include <benchmark/benchmark.h>
 
-#include "forms/random.h"
+#include "forms/events.h"
 #include "forms/runtime.h"
 #include "forms/testing.h"
 #include "main_window/main_form.h"
@@ -13,7 +13,8 @@ void ShakeBall(benchmark::State& state) {
   Main& main = forms::start<Main>();
   forms::testing::settle();
   for (auto _ : state) {
-    main.ShakeBall();
+    // A left press on the bottom slice, as the backend reports it: the consultation it starts.
+    forms::events::mouseDown(main.Picture1, 224, 320, forms::vbLeftButton, 0);
   }
   forms::testing::reset();
 }

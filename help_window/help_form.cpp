@@ -14,9 +14,7 @@ Help::Help(forms::Form& main)
 }
 
 // Runs for Back and for a close through the frame alike.
-void Help::Form_Unload() { main_.setEnabled(true); }
+void Help::Form_Unload() { main_.Enabled(true); }
 
-void Help::cmdBack_Click() {
-  forms::unload(*this);
-  main_.setEnabled(true);
-}
+// Form_Unload enables Main; after unload nothing of Help may be touched, since the object may be gone.
+void Help::cmdBack_Click() { forms::unload(*this); }

@@ -1,9 +1,17 @@
 // Main's start, its mouse commands, the pop-up menu and the farewell.
 #include "main_window/main_form.h"
 
+#include "forms/random.h"
 #include "forms/runtime.h"
 #include "help_window/help_form.h"
 #include "oracle/settings.h"
+
+namespace {
+
+constexpr forms::Twips kShakeStep = 100;
+constexpr int kMovesPerDirection = 16;
+
+}  // namespace
 
 Main::Main()
     : forms::Form("Main", {.caption = "The Quorb by ZORVIX!",
@@ -20,7 +28,7 @@ Main::Main()
   mnuExit.Click = forms::handler(this, &Main::mnuExit_Click);
 }
 
-void Main::Form_Load() { oracle.FillAnswers(); }
+void Main::Form_Load() { fillAnswers(Answers, kHomepageUrl); }
 
 // The window's own surface opens the menu but never consults the ball.
 void Main::Form_MouseDown(std::int16_t Button, std::int16_t, float, float) {
@@ -40,9 +48,25 @@ void Main::ballPressed(std::int16_t Button) {
   }
 }
 
+void Main::ShakeBall() {
+  // Each move starts from the position read back from the window, up then down, and so on.
+  for (int move = 0; move < kMovesPerDirection; ++move) {
+    Top(Top() + (move % 2 == 0 ? -kShakeStep : kShakeStep));
+    forms::holdFrame(*this);
+  }
+  for (int move = 0; move < kMovesPerDirection; ++move) {
+    Left(Left() + (move % 2 == 0 ? -kShakeStep : kShakeStep));
+    forms::holdFrame(*this);
+  }
+  AnswerIndex = drawAnswer(LastAnswerIndex, forms::randomSource());
+  txtAnswear.setText(Answers(AnswerIndex));
+  LastAnswerIndex = AnswerIndex;
+  txtGetFocas.SetFocus();
+}
+
 void Main::mnuHelp_Click() {
   forms::show(forms::load<Help>(*this));
-  setEnabled(false);
+  Enabled(false);
 }
 
 void Main::mnuExit_Click() {

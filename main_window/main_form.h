@@ -22,11 +22,10 @@ class Main : public forms::Form {
   void mnuHelp_Click();
   void mnuExit_Click();
 
-  void ShakeBall() { oracle.ShakeBall(); }
-
   // Windowed controls; window-less ones are declared front-most first.
   forms::PictureBox Picture1{*this, "Picture1", {0, 0, 6615, 5775},
                              {.backColor = forms::colors::titleBarText, .tabIndex = 1}};
+  // The focus sink: it lies below the client area, so the focus it holds shows no caret anywhere.
   forms::TextBox txtGetFocas{*this, "txtGetFocas", {960, 6120, 375, 615}, {.tabIndex = 0}};
   forms::TextBox txtAnswear{Picture1,
                             "txtAnswear",
@@ -45,14 +44,19 @@ class Main : public forms::Form {
   forms::Image BallMiddle{Picture1, "BallMiddle", {1080, 1920, 4560, 1890}, "ball_middle"};
   forms::Image BallTop{Picture1, "BallTop", {1080, 930, 4560, 990}, "ball_top"};
 
+  // The last argument is the menu's Visible: false, so it shows only as a pop-up menu.
   forms::Menu mnuPopUp{*this, "mnuPopUp", "file", false};
   forms::MenuItem mnuHelp{mnuPopUp, "mnuHelp", "Help"};
   forms::MenuItem mnuExit{mnuPopUp, "mnuExit", "Exit"};
 
-  Oracle oracle{*this, txtAnswear, txtGetFocas};
+  AnswerTable Answers;
+  std::int16_t AnswerIndex = 0;      // the index drawn last
+  std::int16_t LastAnswerIndex = 0;  // the index on display; 0 before the first consultation
 
  private:
   void ballPressed(std::int16_t Button);
+  // Shakes the window, draws an answer, shows it and gives the focus to the sink.
+  void ShakeBall();
 };
 
 // The farewell shown by Exit.

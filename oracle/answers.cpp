@@ -2,7 +2,6 @@
 #include <array>
 
 #include "oracle/oracle.h"
-#include "oracle/settings.h"
 
 void fillAnswers(AnswerTable& Answers, std::string_view homepage) {
   static constexpr std::array<std::string_view, 25> texts = {
@@ -37,5 +36,3 @@ void fillAnswers(AnswerTable& Answers, std::string_view homepage) {
   }
   Answers(22) += homepage;
 }
-
-void Oracle::FillAnswers() { fillAnswers(Answers, kHomepageUrl); }

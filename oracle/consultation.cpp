@@ -1,46 +1,19 @@
-// ShakeBall: the window shakes, an answer is drawn avoiding the one on display, and shown.
+// The draw of a consultation: an index from the generator, avoiding the one on display where it can.
 #include "forms/numeric.h"
-#include "forms/random.h"
-#include "forms/runtime.h"
 #include "oracle/oracle.h"
 
-namespace {
-
-constexpr forms::Twips kShakeStep = 100;
-constexpr int kMovesPerDirection = 16;
-
-}  // namespace
-
-Oracle::Oracle(forms::Form& window, forms::TextBox& txtAnswear, forms::TextBox& txtGetFocas)
-    : window_(window), txtAnswear_(txtAnswear), txtGetFocas_(txtGetFocas) {}
-
-void Oracle::ShakeBall() {
-  // Each move starts from the position read back from the window, up then down, and so on.
-  for (int move = 0; move < kMovesPerDirection; ++move) {
-    window_.setTop(window_.Top() + (move % 2 == 0 ? -kShakeStep : kShakeStep));
-    forms::holdFrame(window_);
-  }
-  for (int move = 0; move < kMovesPerDirection; ++move) {
-    window_.setLeft(window_.Left() + (move % 2 == 0 ? -kShakeStep : kShakeStep));
-    forms::holdFrame(window_);
-  }
-
+std::int16_t drawAnswer(std::int16_t onDisplay, forms::RandomSource& generator) {
+  auto draw = [&generator] {
+    generator.reseedFromTimer();
+    return answerIndexFor(generator.next());
+  };
   // Draw again, at most twice, while the draw equals the answer on display; the third stands.
-  DrawAnswer();
-  if (AnswerIndex == LastAnswerIndex) {
-    DrawAnswer();
-    if (AnswerIndex == LastAnswerIndex) DrawAnswer();
+  std::int16_t index = draw();
+  if (index == onDisplay) {
+    index = draw();
+    if (index == onDisplay) index = draw();
   }
-
-  txtAnswear_.setText(Answers(AnswerIndex));
-  LastAnswerIndex = AnswerIndex;
-  txtGetFocas_.SetFocus();
-}
-
-void Oracle::DrawAnswer() {
-  forms::Randomize();
-  const float r = forms::Rnd();
-  AnswerIndex = answerIndexFor(r);
+  return index;
 }
 
 std::int16_t answerIndexFor(float r) {

@@ -1,4 +1,4 @@
-// The answer table and the consultation: shake the window, draw an answer, show it.
+// The answer table and the draw of a consultation: the logic, apart from any window.
 #pragma once
 
 #include <cstdint>
@@ -6,8 +6,7 @@
 #include <string_view>
 
 #include "forms/checked_array.h"
-#include "forms/controls.h"
-#include "forms/form.h"
+#include "forms/random.h"
 
 using AnswerTable = forms::CheckedArray<std::string, 1, 25>;
 
@@ -17,21 +16,6 @@ void fillAnswers(AnswerTable& Answers, std::string_view homepage);
 // The answer a draw r in [0, 1) stands for: r * 24 + 1 rounded to the nearest index, halves to even.
 std::int16_t answerIndexFor(float r);
 
-class Oracle {
- public:
-  // The window that shakes, the answer box and the focus sink that takes the focus afterwards.
-  Oracle(forms::Form& window, forms::TextBox& txtAnswear, forms::TextBox& txtGetFocas);
-
-  void FillAnswers();
-  void ShakeBall();
-  void DrawAnswer();
-
-  AnswerTable Answers;
-  std::int16_t AnswerIndex = 0;      // the index drawn last
-  std::int16_t LastAnswerIndex = 0;  // the index on display; 0 before the first consultation
-
- private:
-  forms::Form& window_;
-  forms::TextBox& txtAnswear_;
-  forms::TextBox& txtGetFocas_;
-};
+// The index a consultation shows: drawn from the generator, reseeded before each draw, and drawn
+// again at most twice while it equals the index on display (0 before the first consultation).
+std::int16_t drawAnswer(std::int16_t onDisplay, forms::RandomSource& generator);

@@ -19,7 +19,7 @@ void quit();
 void createForm(Form& form);
 // Destroys them; the objects stay until the neutral layer deletes them.
 void destroyForm(Form& form);
-// Shows at the window system's default placement and gives the focus to the first control in tab order.
+// Shows at the window system's default placement; the neutral layer then focuses the first control.
 void showForm(Form& form);
 void setEnabled(Form& form, bool enabled);
 
@@ -41,9 +41,11 @@ Control* focusedControl();
 // Shows the items of a menu at the pointer, left button only; returns the chosen item's position
 // or -1 when it was dismissed.
 int popupMenu(Form& form, Menu& menu);
-void messageBox(std::string_view text, int style, std::string_view title);
+// A modal box with the text, one OK button and no icon.
+void messageBox(std::string_view text, std::string_view title);
 
-// Shows the fatal report; the neutral layer ends the program afterwards.
+// Shows the fatal report where the window system allows; the neutral layer has written it to standard
+// error before and ends the program afterwards.
 void reportFatal(std::string_view message);
 
 }  // namespace forms::backend

@@ -17,7 +17,13 @@ struct Native;  // a backend's state for one windowed control or form; each back
 
 enum class ControlKind : std::uint8_t { Form, PictureBox, Frame, TextBox, CommandButton, Image, Shape, Label };
 
-enum MouseButton : std::int16_t { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+// The Button and Shift values a mouse handler receives, under the names the program knows them by.
+inline constexpr std::int16_t vbLeftButton = 1;
+inline constexpr std::int16_t vbRightButton = 2;
+inline constexpr std::int16_t vbMiddleButton = 4;
+inline constexpr std::int16_t vbShiftMask = 1;
+inline constexpr std::int16_t vbCtrlMask = 2;
+inline constexpr std::int16_t vbAltMask = 4;
 
 // (Button, Shift, X, Y): X and Y in twips relative to the control that was pressed.
 using MouseDownHandler = std::function<void(std::int16_t, std::int16_t, float, float)>;

@@ -8,6 +8,11 @@
 
 namespace forms::events {
 
+// Each entry point runs its handler inside one event. A form unloaded while an event is handled (Back
+// unloading Help) loses its windows at once, but its object is deleted only when the outermost event
+// returns, so the handler that unloaded it may still return through its own code. Outside any event,
+// unload deletes the object before it returns.
+
 // A button went down on a container's own client area at pixel (x, y): the press goes to the
 // front-most window-less control there that takes mouse input, else to the container's own handler.
 // The second press of a double-click is not a press: backends do not report it.

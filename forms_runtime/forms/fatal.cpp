@@ -12,8 +12,10 @@ namespace forms {
 void fatal(std::string_view what) {
   static bool reporting = false;
   const std::string message = "Run-time error: " + std::string(what);
-  if (!reporting) {  // a failure while the report itself is shown must not recurse
+  // A failure while the report itself is shown ends the program with the first report alone.
+  if (!reporting) {
     reporting = true;
+    std::fprintf(stderr, "Quorb: %s\n", message.c_str());
     backend::reportFatal(message);
   }
   std::fflush(nullptr);

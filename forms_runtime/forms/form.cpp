@@ -2,6 +2,7 @@
 #include "forms/form.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "forms/backend.h"
@@ -28,9 +29,9 @@ Form::Form(std::string name, FormProps props)
     : Container(nullptr, ControlKind::Form, std::move(name), Bounds{0, 0, props.clientWidth, props.clientHeight}, 0),
       props_(std::move(props)) {}
 
-Form::~Form() {
-  if (native != nullptr) backend::destroyForm(*this);
-}
+// The run time destroys a form's windows before it deletes the form: by then the derived members
+// that the backend's windows point to are gone.
+Form::~Form() { assert(native == nullptr && "a form is deleted only after it was unloaded"); }
 
 PixelRect Form::clientPixels() const { return Bounds{0, 0, props_.clientWidth, props_.clientHeight}.pixels(); }
 
@@ -44,17 +45,17 @@ Twips Form::Left() const {
   return pixelsToTwips(backend::outerPosition(*this).x);
 }
 
-void Form::setTop(Twips top) {
+void Form::Top(Twips top) {
   if (native == nullptr) fatal("Object not loaded (" + name() + ")");
   backend::moveTo(*this, {backend::outerPosition(*this).x, twipsToPixels(top)});
 }
 
-void Form::setLeft(Twips left) {
+void Form::Left(Twips left) {
   if (native == nullptr) fatal("Object not loaded (" + name() + ")");
   backend::moveTo(*this, {twipsToPixels(left), backend::outerPosition(*this).y});
 }
 
-void Form::setEnabled(bool enabled) {
+void Form::Enabled(bool enabled) {
   enabled_ = enabled;
   if (native != nullptr) backend::setEnabled(*this, enabled);
 }

@@ -27,13 +27,14 @@ class Form : public Container {
   const std::vector<Menu*>& menus() const { return menus_; }
 
   // The outer position of the window on the screen, frame included; writing moves it at once.
+  // Properties keep their one name for reading, Top(), and for writing, Top(value).
   Twips Top() const;
   Twips Left() const;
-  void setTop(Twips top);
-  void setLeft(Twips left);
+  void Top(Twips top);
+  void Left(Twips left);
 
   bool Enabled() const { return enabled_; }
-  void setEnabled(bool enabled);
+  void Enabled(bool enabled);
 
   // Shows the menu at the pointer and returns after a choice, whose Click has then run, or dismissal.
   void PopupMenu(Menu& menu);

@@ -1,4 +1,4 @@
-// The neutral layer's own state, shared between its files and the backends' test drivers.
+// The neutral layer's own state, shared between its files, the backends and their test drivers.
 #pragma once
 
 namespace forms::internal {
@@ -14,5 +14,14 @@ class EventScope {
   EventScope(const EventScope&) = delete;
   EventScope& operator=(const EventScope&) = delete;
 };
+
+// Where a backend lets test drivers look in: a modal loop about to block, or a window move the window
+// system has processed. The program sets no hook, so each call is one test of a null pointer there.
+enum class HookPoint { MenuShown, MessageBoxShown, FatalReportShown, MoveApplied };
+// What the backend passes: its menu or box object (Qt), the box's owner window (Win32), or the Form
+// that was moved; null where it has none.
+using Hook = void (*)(HookPoint point, void* subject);
+void setHook(Hook hook);
+void callHook(HookPoint point, void* subject);
 
 }  // namespace forms::internal

@@ -50,6 +50,7 @@ float RandomGenerator::next() {
   return static_cast<float>(bits) * 0x1p-24f;
 }
 
+RandomSource& randomSource() { return *currentSource(); }
 void Randomize() { currentSource()->reseedFromTimer(); }
 float Rnd() { return currentSource()->next(); }
 

@@ -32,6 +32,9 @@ class RandomSource {
   virtual float next() = 0;
 };
 
+// The source the program draws from now: the run time's generator unless a test put another in place.
+RandomSource& randomSource();
+
 // Randomize and Rnd of the program: they go through the current source.
 void Randomize();
 float Rnd();

@@ -19,6 +19,7 @@ struct State {
   int eventDepth = 0;
   bool ended = false;
   bool frameHold = true;
+  internal::Hook hook = nullptr;
 };
 
 State& state() {
@@ -59,6 +60,8 @@ void show(Form& form) {
   if (form.shown_) return;
   form.shown_ = true;
   backend::showForm(form);
+  const std::vector<Control*> order = form.tabOrder();
+  if (!order.empty()) order.front()->SetFocus();
 }
 
 void unload(Form& form) {
@@ -77,7 +80,7 @@ void unload(Form& form) {
 
 void MsgBox(std::string_view text, int style, std::string_view title) {
   if (style != 0) fatal("Invalid procedure call (message box style " + std::to_string(style) + ")");
-  backend::messageBox(text, style, title);
+  backend::messageBox(text, title);
 }
 
 void End() {
@@ -118,6 +121,11 @@ void discardAllForms() {
   state().unloaded.clear();
   state().eventDepth = 0;
   state().ended = false;
+}
+
+void setHook(Hook hook) { state().hook = hook; }
+void callHook(HookPoint point, void* subject) {
+  if (state().hook != nullptr) state().hook(point, subject);
 }
 
 EventScope::EventScope() { ++state().eventDepth; }

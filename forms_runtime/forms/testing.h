@@ -1,19 +1,21 @@
-// Driving real windows from tests, the same way on every backend.
+// Driving real windows from tests, the same way on every backend. Only tests link the drivers.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "forms/backend.h"
+#include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/units.h"
 
 namespace forms::testing {
 
 // A press (and release) of a mouse button at a pixel of a form's client area, delivered to whatever
-// window of the backend lies there.
-void press(Form& form, int x, int y, std::int16_t button);
+// window of the backend lies there, with the keys of a Shift value (vbShiftMask, ...) held down.
+void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift = 0);
 // Two quick presses at the same pixel: the second one reaches the window as a double-click.
 void doubleClick(Form& form, int x, int y, std::int16_t button);
 // Keys typed into a text box, as a user would.
@@ -26,6 +28,9 @@ void closeByFrame(Form& form);
 // is dismissed and a message box closed at once, so that a test never hangs on one.
 void answerMenu(int item);
 void answerMessageBox();
+// Runs an action once, inside the next pop-up menu, message box or fatal report while it is up,
+// before the answer: what the user or the system might do meanwhile.
+void duringNextModal(std::function<void()> action);
 
 // What the last pop-up menu and message box showed.
 struct MenuSeen {
@@ -36,7 +41,7 @@ MenuSeen lastMenu();
 struct MessageBoxSeen {
   std::string text;
   std::string title;
-  int style = -1;
+  int style = -1;  // what the box shows in the message box's own terms: 0 for one OK button and no icon
   int count = 0;
   int formsWhenShown = 0;  // how many forms existed while the box was up
 };

@@ -37,8 +37,6 @@ void showForm(Form& form) {
   const int step = 26 * (headless::state().placed++ % 8);
   form.native->outer = {100 + step, 80 + step};
   form.native->visible = true;
-  const auto order = form.tabOrder();
-  if (!order.empty()) setFocus(*order.front());
 }
 
 void setEnabled(Form& form, bool enabled) { form.native->enabled = enabled; }

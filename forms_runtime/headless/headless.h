@@ -1,15 +1,19 @@
-// What only the headless backend can tell a test: the window moves and frame holds, in order.
+// What the headless backend tells its test drivers: the window moves and frame holds in order, and
+// the menus and boxes it is asked to show.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "forms/backend.h"
 
 namespace forms::headless {
 
+using Point = backend::Point;
+
 struct Step {
   enum Kind { Move, Hold } kind;
-  backend::Point at;  // the outer position after the step
+  Point at;  // the outer position after the step
   friend bool operator==(const Step& a, const Step& b) {
     return a.kind == b.kind && a.at.x == b.at.x && a.at.y == b.at.y;
   }
@@ -17,5 +21,16 @@ struct Step {
 
 const std::vector<Step>& steps();
 void clearSteps();
+
+// The subject of the menu hook: the menu shown, and the choice the drivers give (-1 dismisses it).
+struct MenuShown {
+  const Menu& menu;
+  int choice = -1;
+};
+// The subject of the message box and fatal report hooks.
+struct BoxShown {
+  std::string_view text;
+  std::string_view title;
+};
 
 }  // namespace forms::headless

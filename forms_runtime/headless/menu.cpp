@@ -1,18 +1,14 @@
-// Headless pop-up menus are answered from the queue a test fills; with no answer they are dismissed.
+// Headless pop-up menus: with no user to choose, the test drivers answer through the hook; else dismissed.
 #include "forms/backend.h"
-#include "state.h"
+#include "forms/internal.h"
+#include "headless.h"
 
 namespace forms::backend {
 
 int popupMenu(Form&, Menu& menu) {
-  auto& state = headless::state();
-  state.menuSeen.items.clear();
-  for (const MenuItem* item : menu.items()) state.menuSeen.items.push_back(item->caption());
-  ++state.menuSeen.count;
-  if (state.menuAnswers.empty()) return -1;
-  const int answer = state.menuAnswers.front();
-  state.menuAnswers.pop_front();
-  return answer;
+  headless::MenuShown shown{menu};
+  internal::callHook(internal::HookPoint::MenuShown, &shown);
+  return shown.choice;
 }
 
 }  // namespace forms::backend

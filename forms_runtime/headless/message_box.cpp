@@ -1,22 +1,20 @@
-// Headless message boxes are recorded and closed at once; the fatal report goes to standard error.
-#include <cstdio>
+// Headless message boxes and the fatal report close at once; the test drivers look in through the hook.
 #include <string>
 
 #include "forms/backend.h"
-#include "forms/runtime.h"
-#include "state.h"
+#include "forms/internal.h"
+#include "headless.h"
 
 namespace forms::backend {
 
-void messageBox(std::string_view text, int style, std::string_view title) {
-  auto& state = headless::state();
-  state.messageBoxSeen = {std::string(text), std::string(title), style, state.messageBoxSeen.count + 1,
-                          static_cast<int>(loadedForms().size())};
-  if (state.messageBoxAnswers > 0) --state.messageBoxAnswers;
+void messageBox(std::string_view text, std::string_view title) {
+  headless::BoxShown shown{text, title};
+  internal::callHook(internal::HookPoint::MessageBoxShown, &shown);
 }
 
 void reportFatal(std::string_view message) {
-  std::fprintf(stderr, "Quorb: %.*s\n", static_cast<int>(message.size()), message.data());
+  headless::BoxShown shown{message, "Quorb"};
+  internal::callHook(internal::HookPoint::FatalReportShown, &shown);
 }
 
 }  // namespace forms::backend

@@ -1,11 +1,9 @@
-// The headless backend's state: one struct per native window, and the queues tests fill.
+// The headless backend's state: one struct per native window, the focus, the record of moves.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "forms/backend.h"
-#include "forms/testing.h"
 #include "headless.h"
 
 namespace forms {
@@ -24,12 +22,8 @@ namespace forms::headless {
 struct State {
   Control* focus = nullptr;
   std::vector<Step> steps;
-  std::deque<int> menuAnswers;
-  int messageBoxAnswers = 0;
-  testing::MenuSeen menuSeen;
-  testing::MessageBoxSeen messageBoxSeen;
   int placed = 0;  // how many forms the default placement has put on the screen
-  bool running = false;
+  bool quitRequested = false;  // quit() came, and the next event loop returns at once
 };
 
 State& state();

@@ -2,7 +2,9 @@
 #include "forms/testing.h"
 
 #include <algorithm>
+#include <string>
 
+#include "../testing/drivers.h"
 #include "forms/events.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
@@ -21,7 +23,26 @@ Control* windowedChildAt(const Container& container, int x, int y) {
   return nullptr;
 }
 
-void deliver(Form& form, int x, int y, std::int16_t button, bool secondOfDoubleClick) {
+// Menus and boxes are answered at once: the action meant for inside them first, then the answer.
+void onHook(internal::HookPoint point, void* subject) {
+  if (point == internal::HookPoint::MenuShown) {
+    auto& shown = *static_cast<headless::MenuShown*>(subject);
+    std::vector<std::string> items;
+    for (const MenuItem* item : shown.menu.items()) items.push_back(item->caption());
+    drivers::recordMenu(std::move(items));
+    drivers::runDuringModal();
+    shown.choice = drivers::takeMenuAnswer();
+  } else if (point == internal::HookPoint::MessageBoxShown || point == internal::HookPoint::FatalReportShown) {
+    const auto& shown = *static_cast<const headless::BoxShown*>(subject);
+    if (point == internal::HookPoint::MessageBoxShown) {
+      drivers::recordMessageBox(std::string(shown.text), std::string(shown.title), 0);
+    }
+    drivers::runDuringModal();
+    if (point == internal::HookPoint::MessageBoxShown) drivers::takeMessageBoxAnswer();
+  }
+}
+
+void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
   if (form.native == nullptr || !form.native->visible || !form.native->enabled) return;
   if (!form.clientPixels().contains(x, y)) return;
   Container* container = &form;
@@ -41,18 +62,24 @@ void deliver(Form& form, int x, int y, std::int16_t button, bool secondOfDoubleC
     }
     container = static_cast<Container*>(child);
   }
-  if (!secondOfDoubleClick) events::mouseDown(*container, x, y, button, 0);
+  if (!secondOfDoubleClick) events::mouseDown(*container, x, y, button, shift);
 }
 
 }  // namespace
 
-void press(Form& form, int x, int y, std::int16_t button) { deliver(form, x, y, button, false); }
+namespace drivers {
+void installHook() { internal::setHook(onHook); }
+}  // namespace drivers
+
+void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
+  deliver(form, x, y, button, shift, false);
+}
 
 void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  deliver(form, x, y, button, false);
+  deliver(form, x, y, button, 0, false);
   // The first press may have ended the program or closed the window: then nothing is there to click.
   const auto forms = loadedForms();
-  if (std::find(forms.begin(), forms.end(), &form) != forms.end()) deliver(form, x, y, button, true);
+  if (std::find(forms.begin(), forms.end(), &form) != forms.end()) deliver(form, x, y, button, 0, true);
 }
 
 void type(TextBox& box, std::string_view text) {
@@ -65,11 +92,6 @@ void closeByFrame(Form& form) {
   if (form.native != nullptr && form.native->visible) events::closeRequested(form);
 }
 
-void answerMenu(int item) { headless::state().menuAnswers.push_back(item); }
-void answerMessageBox() { ++headless::state().messageBoxAnswers; }
-MenuSeen lastMenu() { return headless::state().menuSeen; }
-MessageBoxSeen lastMessageBox() { return headless::state().messageBoxSeen; }
-
 PixelRect clientArea(const Form& form) {
   const PixelRect size = form.clientPixels();
   return {form.native->outer.x, form.native->outer.y, size.width, size.height};
@@ -81,9 +103,10 @@ bool nativeEnabled(const Form& form) { return form.native != nullptr && form.nat
 void settle() {}
 
 void reset() {
+  drivers::installHook();
   internal::discardAllForms();
-  auto& state = headless::state();
-  state = headless::State{};
+  drivers::clear();
+  headless::state() = headless::State{};
 }
 
 }  // namespace forms::testing

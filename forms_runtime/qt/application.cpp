@@ -11,16 +11,9 @@
 #include "forms/backend.h"
 #include "forms/fatal.h"
 #include "native.h"
-#include "test_hooks.h"
 
 // Resources compiled into a static library are registered by hand; the macro needs global scope.
 static void registerPictures() { Q_INIT_RESOURCE(pictures); }
-
-namespace forms::qt::hooks {
-std::function<void(QMenu&)> menuShown;
-std::function<void(QMessageBox&)> messageBoxShown;
-std::function<void(Form&)> moveApplied;
-}  // namespace forms::qt::hooks
 
 namespace forms::backend {
 

@@ -12,9 +12,9 @@
 
 #include "forms/backend.h"
 #include "forms/events.h"
+#include "forms/internal.h"
 #include "native.h"
 #include "surface.h"
-#include "test_hooks.h"
 
 namespace forms::qt {
 
@@ -122,8 +122,6 @@ void showForm(Form& form) {
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged}) {
     QObject::connect(widget->windowHandle(), changed, widget, [widget] { qt::positionReported(widget); });
   }
-  const std::vector<Control*> order = form.tabOrder();
-  if (!order.empty()) setFocus(*order.front());
 }
 
 void setEnabled(Form& form, bool enabled) { window(form)->setEnabled(enabled); }
@@ -144,7 +142,7 @@ void moveTo(Form& form, Point outer) {
 
 void holdFrame(Form& form) {
   qt::flushToWindowSystem();
-  if (qt::hooks::moveApplied) qt::hooks::moveApplied(form);
+  internal::callHook(internal::HookPoint::MoveApplied, &form);
   const QScreen* screen = window(form)->screen();
   const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
   std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / rate));

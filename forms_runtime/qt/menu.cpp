@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "forms/backend.h"
+#include "forms/internal.h"
 #include "native.h"
-#include "test_hooks.h"
 
 namespace forms::qt {
 
@@ -43,7 +43,7 @@ namespace forms::backend {
 int popupMenu(Form& form, Menu& menu) {
   qt::PopupMenu popup(qt::widgetOf(form));
   for (const MenuItem* item : menu.items()) popup.addAction(QString::fromStdString(item->caption()));
-  if (qt::hooks::menuShown) qt::hooks::menuShown(popup);
+  internal::callHook(internal::HookPoint::MenuShown, &popup);
   const QAction* chosen = popup.exec(QCursor::pos());
   return chosen == nullptr ? -1 : static_cast<int>(popup.actions().indexOf(chosen));
 }

@@ -5,18 +5,17 @@
 #include <QPushButton>
 #include <QString>
 
-#include <cstdio>
 #include <string>
 
 #include "forms/backend.h"
+#include "forms/internal.h"
 #include "native.h"
-#include "test_hooks.h"
 
 namespace forms::qt {
 
 namespace {
 
-void showModal(QMessageBox::Icon icon, std::string_view title, std::string_view text) {
+void showModal(QMessageBox::Icon icon, std::string_view title, std::string_view text, internal::HookPoint shown) {
   QMessageBox box(icon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                   QApplication::activeWindow());
@@ -24,7 +23,7 @@ void showModal(QMessageBox::Icon icon, std::string_view title, std::string_view 
   box.setTextFormat(Qt::PlainText);
   // Some themes put a picture on the button too; the box shows its text and OK alone.
   box.button(QMessageBox::Ok)->setIcon(QIcon());
-  if (hooks::messageBoxShown) hooks::messageBoxShown(box);
+  internal::callHook(shown, &box);
   box.exec();
 }
 
@@ -34,14 +33,12 @@ void showModal(QMessageBox::Icon icon, std::string_view title, std::string_view 
 
 namespace forms::backend {
 
-void messageBox(std::string_view text, int, std::string_view title) {
-  // Only style 0 reaches the backend: a single OK button and no icon.
-  qt::showModal(QMessageBox::NoIcon, title, text);
+void messageBox(std::string_view text, std::string_view title) {
+  qt::showModal(QMessageBox::NoIcon, title, text, internal::HookPoint::MessageBoxShown);
 }
 
 void reportFatal(std::string_view message) {
-  std::fprintf(stderr, "Quorb: %.*s\n", static_cast<int>(message.size()), message.data());
-  if (qt::runtime().ready) qt::showModal(QMessageBox::Critical, "Quorb", message);
+  if (qt::runtime().ready) qt::showModal(QMessageBox::Critical, "Quorb", message, internal::HookPoint::FatalReportShown);
 }
 
 }  // namespace forms::backend

@@ -65,9 +65,9 @@ std::int16_t buttonOf(Qt::MouseButton button) {
 
 std::int16_t shiftOf(Qt::KeyboardModifiers modifiers) {
   int shift = 0;
-  if (modifiers & Qt::ShiftModifier) shift |= 1;
-  if (modifiers & Qt::ControlModifier) shift |= 2;
-  if (modifiers & Qt::AltModifier) shift |= 4;
+  if (modifiers & Qt::ShiftModifier) shift |= vbShiftMask;
+  if (modifiers & Qt::ControlModifier) shift |= vbCtrlMask;
+  if (modifiers & Qt::AltModifier) shift |= vbAltMask;
   return static_cast<std::int16_t>(shift);
 }
 

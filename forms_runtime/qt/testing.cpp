@@ -16,10 +16,17 @@
 #include <utility>
 #include <unistd.h>
 
+#include "../testing/drivers.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
 #include "native.h"
 #include "test_hooks.h"
+
+namespace forms::qt::hooks {
+std::function<void(QMenu&)> menuShown;
+std::function<void(QMessageBox&)> messageBoxShown;
+std::function<void(Form&)> moveApplied;
+}  // namespace forms::qt::hooks
 
 namespace forms::testing {
 
@@ -42,18 +49,6 @@ class InModalLoop : public QObject {
   std::function<void()> action_;
 };
 
-struct Driver {
-  std::deque<int> menuAnswers;
-  int messageBoxAnswers = 0;
-  MenuSeen menuSeen;
-  MessageBoxSeen messageBoxSeen;
-};
-
-Driver& driver() {
-  static Driver instance;
-  return instance;
-}
-
 QWidget* window(const Form& form) { return qt::widgetOf(form); }
 
 Qt::MouseButton qtButton(std::int16_t button) {
@@ -67,20 +62,29 @@ Qt::MouseButton qtButton(std::int16_t button) {
 
 // One mouse event as the platform plugin would hand it to Qt, with a simulated clock: Qt pairs
 // two presses into a double-click only when they come within its interval.
-void sendMouse(QWindow* target, QPoint at, Qt::MouseButton button, QEvent::Type type, int afterMs) {
+Qt::KeyboardModifiers qtModifiers(std::int16_t shift) {
+  Qt::KeyboardModifiers modifiers;
+  if ((shift & vbShiftMask) != 0) modifiers |= Qt::ShiftModifier;
+  if ((shift & vbCtrlMask) != 0) modifiers |= Qt::ControlModifier;
+  if ((shift & vbAltMask) != 0) modifiers |= Qt::AltModifier;
+  return modifiers;
+}
+
+void sendMouse(QWindow* target, QPoint at, Qt::MouseButton button, QEvent::Type type, std::int16_t shift,
+               int afterMs) {
   QTest::lastMouseTimestamp += afterMs;
   const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-  qt_handleMouseEvent(target, at, target->mapToGlobal(QPointF(at)), held, button, type, Qt::NoModifier,
+  qt_handleMouseEvent(target, at, target->mapToGlobal(QPointF(at)), held, button, type, qtModifiers(shift),
                       QTest::lastMouseTimestamp);
 }
 
-void click(Form& form, int x, int y, std::int16_t button, bool quickSecond) {
+void click(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool quickSecond) {
   QWidget* widget = window(form);
   if (widget == nullptr || !widget->isVisible()) return;
   QPointer<QWindow> target = widget->windowHandle();
   const int pause = quickSecond ? 1 : 1 + QTest::mouseDoubleClickInterval;
-  sendMouse(target, {x, y}, qtButton(button), QEvent::MouseButtonPress, pause);
-  if (target) sendMouse(target, {x, y}, qtButton(button), QEvent::MouseButtonRelease, 1);
+  sendMouse(target, {x, y}, qtButton(button), QEvent::MouseButtonPress, shift, pause);
+  if (target) sendMouse(target, {x, y}, qtButton(button), QEvent::MouseButtonRelease, shift, 1);
 }
 
 int styleShown(const QMessageBox& box) {
@@ -93,17 +97,13 @@ int styleShown(const QMessageBox& box) {
 }
 
 void menuShown(QMenu& menu) {
-  Driver& state = driver();
-  state.menuSeen.items.clear();
-  for (const QAction* action : menu.actions()) state.menuSeen.items.push_back(action->text().toStdString());
-  ++state.menuSeen.count;
-  int answer = -1;
-  if (!state.menuAnswers.empty()) {
-    answer = state.menuAnswers.front();
-    state.menuAnswers.pop_front();
-  }
-  // A left click on the item, or the menu closed.
+  std::vector<std::string> items;
+  for (const QAction* action : menu.actions()) items.push_back(action->text().toStdString());
+  drivers::recordMenu(std::move(items));
+  const int answer = drivers::takeMenuAnswer();
+  // What else happens while the menu is up, then a left click on the item, or the menu closed.
   new InModalLoop(menu, [&menu, answer] {
+    drivers::runDuringModal();
     if (answer < 0 || answer >= menu.actions().size()) {
       menu.close();
       return;
@@ -113,13 +113,14 @@ void menuShown(QMenu& menu) {
   });
 }
 
-void messageBoxShown(QMessageBox& box) {
-  Driver& state = driver();
-  state.messageBoxSeen = {box.text().toStdString(), box.windowTitle().toStdString(), styleShown(box),
-                          state.messageBoxSeen.count + 1, static_cast<int>(loadedForms().size())};
-  const bool answered = state.messageBoxAnswers > 0;
-  if (answered) --state.messageBoxAnswers;
+void messageBoxShown(QMessageBox& box, bool fatalReport) {
+  bool answered = false;
+  if (!fatalReport) {
+    drivers::recordMessageBox(box.text().toStdString(), box.windowTitle().toStdString(), styleShown(box));
+    answered = drivers::takeMessageBoxAnswer();
+  }
   new InModalLoop(box, [&box, answered] {
+    drivers::runDuringModal();
     QAbstractButton* ok = box.button(QMessageBox::Ok);
     if (answered && ok != nullptr) {
       QTest::mouseClick(ok, Qt::LeftButton);
@@ -147,19 +148,40 @@ void armWatchdog() {
   alarm(60);
 }
 
-// A Qt test may put its own hooks in place; reset() brings these back.
-void installHooks(bool replace) {
-  if (replace || !qt::hooks::menuShown) qt::hooks::menuShown = menuShown;
-  if (replace || !qt::hooks::messageBoxShown) qt::hooks::messageBoxShown = messageBoxShown;
+// A Qt test may look into a menu, a box or a move itself, in place of the drivers.
+void onHook(internal::HookPoint point, void* subject) {
+  switch (point) {
+    case internal::HookPoint::MenuShown: {
+      auto& menu = *static_cast<QMenu*>(subject);
+      return qt::hooks::menuShown ? qt::hooks::menuShown(menu) : menuShown(menu);
+    }
+    case internal::HookPoint::MessageBoxShown:
+    case internal::HookPoint::FatalReportShown: {
+      auto& box = *static_cast<QMessageBox*>(subject);
+      if (qt::hooks::messageBoxShown) return qt::hooks::messageBoxShown(box);
+      return messageBoxShown(box, point == internal::HookPoint::FatalReportShown);
+    }
+    case internal::HookPoint::MoveApplied:
+      if (qt::hooks::moveApplied) qt::hooks::moveApplied(*static_cast<Form*>(subject));
+      return;
+  }
 }
 
 }  // namespace
 
-void press(Form& form, int x, int y, std::int16_t button) { click(form, x, y, button, false); }
+namespace drivers {
+void installHook() { internal::setHook(onHook); }
+}  // namespace drivers
+
+void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
+  drivers::installHook();
+  click(form, x, y, button, shift, false);
+}
 
 void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  click(form, x, y, button, false);
-  click(form, x, y, button, true);
+  drivers::installHook();
+  click(form, x, y, button, 0, false);
+  click(form, x, y, button, 0, true);
 }
 
 void type(TextBox& box, std::string_view text) {
@@ -174,19 +196,6 @@ void closeByFrame(Form& form) {
   // The window manager's close request reaches the form as Qt's close event.
   if (widget != nullptr && widget->isVisible()) widget->windowHandle()->close();
 }
-
-void answerMenu(int item) {
-  installHooks(false);
-  driver().menuAnswers.push_back(item);
-}
-
-void answerMessageBox() {
-  installHooks(false);
-  ++driver().messageBoxAnswers;
-}
-
-MenuSeen lastMenu() { return driver().menuSeen; }
-MessageBoxSeen lastMessageBox() { return driver().messageBoxSeen; }
 
 PixelRect clientArea(const Form& form) {
   const QRect client = window(form)->geometry();
@@ -208,10 +217,13 @@ void settle() {
 }
 
 void reset() {
-  installHooks(true);
+  drivers::installHook();
+  qt::hooks::menuShown = nullptr;
+  qt::hooks::messageBoxShown = nullptr;
+  qt::hooks::moveApplied = nullptr;
   armWatchdog();
   internal::discardAllForms();
-  driver() = Driver{};
+  drivers::clear();
   qt::runtime().quitRequested = false;
   qt::runtime().focus = nullptr;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -23,12 +23,12 @@ std::int16_t buttonOf(UINT message) {
   }
 }
 
-// Shift 1, Ctrl 2, Alt 4, as the forms layer counts them.
+// The keys held during a press, as the forms layer counts them.
 std::int16_t shiftOf(WPARAM keys) {
   int shift = 0;
-  if ((keys & MK_SHIFT) != 0) shift |= 1;
-  if ((keys & MK_CONTROL) != 0) shift |= 2;
-  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  if ((keys & MK_SHIFT) != 0) shift |= vbShiftMask;
+  if ((keys & MK_CONTROL) != 0) shift |= vbCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= vbAltMask;
   return static_cast<std::int16_t>(shift);
 }
 
@@ -261,8 +261,6 @@ void showForm(Form& form) {
   HWND hwnd = form.native->hwnd;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   win32::check(UpdateWindow(hwnd), "UpdateWindow (" + form.name() + ")");
-  const auto order = form.tabOrder();
-  if (!order.empty()) setFocus(*order.front());
 }
 
 void setEnabled(Form& form, bool enabled) { EnableWindow(form.native->hwnd, enabled ? TRUE : FALSE); }

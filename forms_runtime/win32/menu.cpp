@@ -1,4 +1,5 @@
 // Pop-up menus: TrackPopupMenu at the pointer, left button only, returning the chosen item's position.
+#include "forms/internal.h"
 #include "win32.h"
 
 namespace forms::backend {
@@ -6,8 +7,6 @@ namespace forms::backend {
 int popupMenu(Form& form, Menu& menu) {
   using namespace win32;
   HMENU popup = check(CreatePopupMenu(), "CreatePopupMenu (" + menu.name() + ")");
-  auto& seen = state().menuSeen;
-  seen.items.clear();
   UINT_PTR command = 0;
   for (const MenuItem* item : menu.items()) {
     // Commands are positions plus one: TrackPopupMenu returns 0 for a dismissed menu.
@@ -15,12 +14,11 @@ int popupMenu(Form& form, Menu& menu) {
       DestroyMenu(popup);
       fail("AppendMenuW (" + item->name() + ")");
     }
-    seen.items.push_back(item->caption());
   }
-  ++seen.count;
   POINT at{};
   check(GetCursorPos(&at), "GetCursorPos");
-  if (state().modalHook != nullptr) state().modalHook(Modal::Menu, form.native->hwnd);
+  MenuShown shown{form.native->hwnd, popup};
+  internal::callHook(internal::HookPoint::MenuShown, &shown);
   const BOOL chosen = TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y, 0,
                                      form.native->hwnd, nullptr);
   DestroyMenu(popup);

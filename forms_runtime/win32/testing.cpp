@@ -2,8 +2,10 @@
 // menus and message boxes are answered from inside their own message loops by a timer.
 #include "forms/testing.h"
 
-#include <deque>
+#include <string>
+#include <vector>
 
+#include "../testing/drivers.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
 #include "win32.h"
@@ -13,10 +15,10 @@ namespace forms::testing {
 namespace {
 
 struct Answers {
-  std::deque<int> menu;
-  int messageBoxes = 0;
   UINT_PTR timer = 0;
   HWND owner = nullptr;
+  int menuAnswer = -1;
+  bool fatalReport = false;
 };
 
 Answers& answers() {
@@ -32,10 +34,9 @@ void stopTimer() {
 // Runs inside TrackPopupMenu's loop: keys walk down to the item and choose it, or the menu ends.
 void CALLBACK answerMenuNow(HWND, UINT, UINT_PTR, DWORD) {
   stopTimer();
-  auto& queue = answers().menu;
-  const int item = queue.empty() ? -1 : queue.front();
-  if (!queue.empty()) queue.pop_front();
-  if (item < 0) {
+  drivers::runDuringModal();
+  const int item = answers().menuAnswer;
+  if (item < 0 || !IsWindow(answers().owner)) {
     EndMenu();
     return;
   }
@@ -53,29 +54,94 @@ BOOL CALLBACK findDialog(HWND hwnd, LPARAM found) {
   return TRUE;
 }
 
+std::wstring windowText(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// What a message box shows, read from its window: the longest static text, its buttons and any icon.
+struct BoxContents {
+  std::wstring text;
+  int buttons = 0;
+  bool icon = false;
+};
+
+BOOL CALLBACK readBoxChild(HWND child, LPARAM into) {
+  auto& contents = *reinterpret_cast<BoxContents*>(into);
+  if (!IsWindowVisible(child)) return TRUE;
+  wchar_t name[16] = {};
+  GetClassNameW(child, name, 16);
+  const std::wstring_view kind(name);
+  if (kind == L"Button") ++contents.buttons;
+  if (kind == L"Static") {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      contents.icon = contents.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+    } else if (const std::wstring text = windowText(child); text.size() > contents.text.size()) {
+      contents.text = text;
+    }
+  }
+  return TRUE;
+}
+
 // Runs inside MessageBoxW's loop: presses OK when an answer is queued, else closes the box.
 void CALLBACK answerMessageBoxNow(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr) return;  // not up yet: the timer comes again
   stopTimer();
-  if (answers().messageBoxes > 0) {
-    --answers().messageBoxes;
+  bool answered = false;
+  if (!answers().fatalReport) {
+    BoxContents contents;
+    EnumChildWindows(box, readBoxChild, reinterpret_cast<LPARAM>(&contents));
+    const bool plain = contents.buttons == 1 && GetDlgItem(box, IDOK) != nullptr && !contents.icon;
+    drivers::recordMessageBox(win32::utf8(contents.text), win32::utf8(windowText(box)), plain ? 0 : -1);
+    answered = drivers::takeMessageBoxAnswer();
+  }
+  drivers::runDuringModal();
+  if (answered) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
   } else {
     PostMessageW(box, WM_CLOSE, 0, 0);
   }
 }
 
-void answerModal(win32::Modal modal, HWND owner) {
-  stopTimer();
-  answers().owner = owner;
-  answers().timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM,
-                             modal == win32::Modal::Menu ? answerMenuNow : answerMessageBoxNow);
-  if (answers().timer == 0) win32::fail("SetTimer (test answer)");
+std::string menuItemText(HMENU menu, UINT position) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+  return win32::utf8(text);
 }
 
-void driveModals() { win32::state().modalHook = answerModal; }
+// Menus and boxes are answered from inside their loops by a timer, which their loops dispatch.
+void onHook(internal::HookPoint point, void* subject) {
+  if (point == internal::HookPoint::MoveApplied) return;
+  stopTimer();
+  Answers& state = answers();
+  state.fatalReport = point == internal::HookPoint::FatalReportShown;
+  TIMERPROC answer = answerMessageBoxNow;
+  if (point == internal::HookPoint::MenuShown) {
+    const auto& shown = *static_cast<const win32::MenuShown*>(subject);
+    std::vector<std::string> items;
+    for (int i = 0; i < GetMenuItemCount(shown.menu); ++i) items.push_back(menuItemText(shown.menu, static_cast<UINT>(i)));
+    drivers::recordMenu(std::move(items));
+    state.owner = shown.owner;
+    state.menuAnswer = drivers::takeMenuAnswer();
+    answer = answerMenuNow;
+  } else {
+    state.owner = static_cast<HWND>(subject);
+  }
+  state.timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, answer);
+  if (state.timer == 0) win32::fail("SetTimer (test answer)");
+}
+
+}  // namespace
+
+namespace drivers {
+void installHook() { internal::setHook(onHook); }
+}  // namespace drivers
+
+namespace {
 
 struct ButtonMessages {
   UINT down, doubleClick, up;
@@ -92,8 +158,8 @@ ButtonMessages messagesFor(std::int16_t button) {
 
 // Down and up at a pixel of the form's client area, sent to the deepest visible window there, as the
 // window system routes a real press. Nothing arrives where a window on the way is disabled.
-void deliver(Form& form, int x, int y, std::int16_t button, bool secondOfDoubleClick) {
-  driveModals();
+void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
+  drivers::installHook();
   if (form.native == nullptr || !IsWindowVisible(form.native->hwnd)) return;
   HWND root = form.native->hwnd;
   const win32::Scale scale{form.native->dpi};
@@ -116,17 +182,34 @@ void deliver(Form& form, int x, int y, std::int16_t button, bool secondOfDoubleC
   SetCursorPos(screen.x, screen.y);
   const ButtonMessages messages = messagesFor(button);
   const LPARAM where = MAKELPARAM(at.x, at.y);
-  SendMessageW(target, secondOfDoubleClick ? messages.doubleClick : messages.down, messages.keys, where);
-  if (IsWindow(target)) SendMessageW(target, messages.up, 0, where);
+  WPARAM keys = messages.keys;
+  if ((shift & vbShiftMask) != 0) keys |= MK_SHIFT;
+  if ((shift & vbCtrlMask) != 0) keys |= MK_CONTROL;
+  // Alt is not in a press's message: the window reads it from the keyboard state.
+  BYTE keyboard[256] = {};
+  const bool alt = (shift & vbAltMask) != 0;
+  if (alt) {
+    GetKeyboardState(keyboard);
+    keyboard[VK_MENU] |= 0x80;
+    SetKeyboardState(keyboard);
+  }
+  SendMessageW(target, secondOfDoubleClick ? messages.doubleClick : messages.down, keys, where);
+  if (IsWindow(target)) SendMessageW(target, messages.up, keys & ~messages.keys, where);
+  if (alt) {
+    keyboard[VK_MENU] &= 0x7F;
+    SetKeyboardState(keyboard);
+  }
 }
 
 }  // namespace
 
-void press(Form& form, int x, int y, std::int16_t button) { deliver(form, x, y, button, false); }
+void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
+  deliver(form, x, y, button, shift, false);
+}
 
 void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  deliver(form, x, y, button, false);
-  deliver(form, x, y, button, true);
+  deliver(form, x, y, button, 0, false);
+  deliver(form, x, y, button, 0, true);
 }
 
 void type(TextBox& box, std::string_view text) {
@@ -136,24 +219,11 @@ void type(TextBox& box, std::string_view text) {
 }
 
 void closeByFrame(Form& form) {
-  driveModals();
+  drivers::installHook();
   if (form.native != nullptr && IsWindowVisible(form.native->hwnd)) {
     SendMessageW(form.native->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 }
-
-void answerMenu(int item) {
-  driveModals();
-  answers().menu.push_back(item);
-}
-
-void answerMessageBox() {
-  driveModals();
-  ++answers().messageBoxes;
-}
-
-MenuSeen lastMenu() { return win32::state().menuSeen; }
-MessageBoxSeen lastMessageBox() { return win32::state().messageBoxSeen; }
 
 PixelRect clientArea(const Form& form) {
   HWND hwnd = form.native->hwnd;
@@ -182,12 +252,11 @@ void settle() {
 }
 
 void reset() {
-  driveModals();
+  drivers::installHook();
   internal::discardAllForms();
   stopTimer();
   answers() = Answers{};
-  win32::state().menuSeen = {};
-  win32::state().messageBoxSeen = {};
+  drivers::clear();
   settle();
 }
 

@@ -17,7 +17,6 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/paint.h"
-#include "forms/testing.h"
 
 namespace forms {
 
@@ -43,9 +42,11 @@ struct Scale {
 };
 Scale scaleOf(const Control& control);
 
-// Modal loops that the test drivers answer from inside; the program itself never sets a hook.
-enum class Modal { Menu, MessageBox, FatalReport };
-using ModalHook = void (*)(Modal modal, HWND owner);
+// What the pop-up menu passes to the test drivers' hook.
+struct MenuShown {
+  HWND owner;
+  HMENU menu;
+};
 
 struct State {
   HINSTANCE instance = nullptr;
@@ -54,9 +55,6 @@ struct State {
   HICON icon = nullptr;
   HICON smallIcon = nullptr;
   LONG_PTR lastControlId = 1000;
-  ModalHook modalHook = nullptr;
-  testing::MenuSeen menuSeen;
-  testing::MessageBoxSeen messageBoxSeen;
 };
 State& state();
 

@@ -29,7 +29,7 @@ TEST_F(Conformance, StartsWithItsLayoutAnEmptyAnswerAndTheFocusOnTheSink) {
   EXPECT_EQ(client.height, 384);
   EXPECT_EQ(main->txtAnswear.text(), "");
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
-  EXPECT_EQ(main->oracle.Answers(25), "Yes") << "Form_Load fills the answers";
+  EXPECT_EQ(main->Answers(25), "Yes") << "Form_Load fills the answers";
   EXPECT_EQ(forms::loadedForms().size(), 1u) << "Help is not created before it is asked for";
 }
 
@@ -73,9 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{"bottom_slice", 224, 320, Effect::Consultation, Effect::Menu},
                     PressCase{"answer_box", 224, 190, Effect::Nothing, Effect::Nothing},
                     PressCase{"credit_line", 380, 368, Effect::Nothing, Effect::Nothing},
+                    PressCase{"credit_line_over_the_bottom_slice", 350, 368, Effect::Nothing, Effect::Nothing},
                     PressCase{"strip_at_the_right_edge", 441, 100, Effect::Nothing, Effect::Menu},
                     PressCase{"bare_background", 20, 300, Effect::Nothing, Effect::Nothing}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A form of its own that records the Shift value of each press on its surface.
+struct ShiftProbe : forms::Form {
+  ShiftProbe() : forms::Form("ShiftProbe", {.caption = "Shift", .clientWidth = 1500, .clientHeight = 1500}) {
+    MouseDown = [this](std::int16_t, std::int16_t shift, float, float) { shifts.push_back(shift); };
+  }
+  std::vector<std::int16_t> shifts;
+};
+
+TEST_F(Conformance, APressCarriesTheKeysHeldAsItsShiftValue) {
+  auto& probe = forms::load<ShiftProbe>();
+  forms::show(probe);
+  ft::settle();
+  const std::vector<std::int16_t> held = {0, forms::vbShiftMask, forms::vbCtrlMask, forms::vbAltMask,
+                                          forms::vbShiftMask | forms::vbCtrlMask | forms::vbAltMask};
+  for (const std::int16_t shift : held) ft::press(probe, 40, 40, forms::vbLeftButton, shift);
+  ft::settle();
+  EXPECT_EQ(probe.shifts, held);
+}
 
 TEST_F(Conformance, DoubleClickOnTheBallConsultsOnce) {
   ft::doubleClick(*main, 224, 320, forms::vbLeftButton);
@@ -92,7 +112,7 @@ TEST_F(Conformance, ConsultationEndsWhereItStartedWithTheAnswerShownAndTheFocusO
   EXPECT_EQ(main->Top(), top);
   EXPECT_EQ(main->Left(), left);
   EXPECT_EQ(main->txtAnswear.text(), "Huh?");
-  EXPECT_EQ(main->oracle.LastAnswerIndex, 3);
+  EXPECT_EQ(main->LastAnswerIndex, 3);
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
   ft::press(*main, 220, 20, forms::vbLeftButton);
   EXPECT_EQ(main->txtAnswear.text(), "I'm on my break!");
@@ -110,6 +130,16 @@ TEST_F(Conformance, DismissedMenuChangesNothing) {
   EXPECT_EQ(forms::loadedForms().size(), 1u);
   EXPECT_EQ(ft::lastMessageBox().count, 0);
   EXPECT_FALSE(forms::ended());
+}
+
+// The program may end while the menu is up; the item chosen afterwards then runs nothing.
+TEST_F(Conformance, AChoiceMadeAfterTheProgramEndedRunsNoHandler) {
+  ft::duringNextModal([] { forms::End(); });
+  ft::answerMenu(0);
+  ft::press(*main, 220, 20, forms::vbRightButton);
+  ft::settle();
+  EXPECT_TRUE(forms::ended());
+  EXPECT_TRUE(forms::loadedForms().empty()) << "Help was not opened";
 }
 
 TEST_F(Conformance, HelpLocksMainUntilBack) {
@@ -170,6 +200,13 @@ TEST_F(Conformance, ClosingMainThroughItsFrameEndsTheProgramSilently) {
   ft::settle();
   EXPECT_TRUE(forms::loadedForms().empty());
   EXPECT_EQ(ft::lastMessageBox().count, 0);
+}
+
+// Closing the last window ends the program: the event loop returns instead of waiting on with no window.
+TEST_F(Conformance, EventLoopReturnsAfterMainIsClosedByItsFrame) {
+  ft::closeByFrame(*main);
+  EXPECT_EQ(forms::runEventLoop(), 0);
+  EXPECT_TRUE(forms::loadedForms().empty());
 }
 
 TEST_F(Conformance, ExitSaysGoodbyeThenEnds) {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "forms/checked_array.h"
+#include "forms/fatal.h"
+#include "forms/runtime.h"
+#include "forms/testing.h"
 
 namespace {
 
@@ -20,6 +23,27 @@ TEST(CheckedArrayDeathTest, ReadOutsideBoundsIsFatal) {
   forms::CheckedArray<std::string, 1, 25> array;
   EXPECT_EXIT((void)array(0), testing::ExitedWithCode(1), "Run-time error: Subscript out of range \\(index 0");
   EXPECT_EXIT((void)array(26), testing::ExitedWithCode(1), "Subscript out of range \\(index 26, bounds 1 to 25\\)");
+}
+
+// A failure while the report is shown (its box cannot be made, say) must not report again, nor recurse.
+TEST(FatalDeathTest, AFailureDuringTheReportEndsWithTheFirstReportAlone) {
+  EXPECT_EXIT(
+      {
+        forms::testing::reset();
+        forms::testing::duringNextModal([] { forms::fatal("second"); });
+        forms::fatal("first");
+      },
+      testing::ExitedWithCode(1), "^Quorb: Run-time error: first\n$");
+}
+
+// With nothing left to wait for and no end asked for, the process would idle on with no window.
+TEST(FatalDeathTest, AnEventLoopWithNoWorkAndNoEndAskedForIsAnError) {
+  EXPECT_EXIT(
+      {
+        forms::testing::reset();
+        forms::runEventLoop();
+      },
+      testing::ExitedWithCode(1), "Run-time error: The event loop ran out of work");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/events.h"
 #include "forms/form.h"
 #include "forms/paint.h"
 
@@ -45,6 +46,49 @@ INSTANTIATE_TEST_SUITE_P(Points, HitTest,
                                          HitCase{"outside_everything", 90, 90, ""},
                                          HitCase{"right_edge_exclusive", 100, 5, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What reached a handler: which control, and (Button, Shift, X, Y).
+struct Pressed {
+  std::string control;
+  std::int16_t button, shift;
+  float x, y;
+  friend bool operator==(const Pressed&, const Pressed&) = default;
+};
+
+struct PressedSample : Sample {
+  PressedSample() {
+    for (forms::Image* image : {&front, &back}) {
+      image->MouseDown = [this, image](std::int16_t button, std::int16_t shift, float x, float y) {
+        pressed.push_back({image->name(), button, shift, x, y});
+      };
+    }
+    MouseDown = [this](std::int16_t button, std::int16_t shift, float x, float y) {
+      pressed.push_back({"form", button, shift, x, y});
+    };
+  }
+  std::vector<Pressed> pressed;
+};
+
+TEST(MouseDown, ReachesTheHitControlWithTwipsFromItsOwnCorner) {
+  PressedSample form;
+  forms::events::mouseDown(form.box, 5, 45, forms::vbRightButton, forms::vbCtrlMask);  // back starts at y 30
+  forms::events::mouseDown(form.box, 50, 35, forms::vbLeftButton, 0);
+  forms::events::mouseDown(form, 3, 101, forms::vbLeftButton, forms::vbShiftMask);
+  EXPECT_EQ(form.pressed, (std::vector<Pressed>{{"back", forms::vbRightButton, forms::vbCtrlMask, 75, 225},
+                                                {"front", forms::vbLeftButton, 0, 750, 525},
+                                                {"form", forms::vbLeftButton, forms::vbShiftMask, 45, 1515}}));
+}
+
+TEST(MouseDown, ADisabledFormRefusesAPressDeliveredStraightToTheLayer) {
+  PressedSample form;
+  form.Enabled(false);
+  forms::events::mouseDown(form.box, 5, 5, forms::vbLeftButton, 0);
+  forms::events::mouseDown(form, 3, 101, forms::vbLeftButton, 0);
+  EXPECT_TRUE(form.pressed.empty());
+  form.Enabled(true);
+  forms::events::mouseDown(form.box, 5, 5, forms::vbLeftButton, 0);
+  EXPECT_EQ(form.pressed.size(), 1u);
+}
 
 struct Recorder : forms::Painter {
   std::vector<std::string> calls;

@@ -90,7 +90,7 @@ class Run {
       if (index != model_.lastIndex) break;
     }
     model_.lastIndex = index;
-    model_.shown = main_->oracle.Answers(index);
+    model_.shown = main_->Answers(index);
     ++model_.consultations;
   }
 
@@ -145,7 +145,7 @@ class Run {
       if ((findHelp() != nullptr) != model_.helpOpen) diff << "Help exists: " << (findHelp() != nullptr) << "; ";
       if (main_->Enabled() == model_.helpOpen) diff << "Main enabled: " << main_->Enabled() << "; ";
       if (main_->txtAnswear.text() != model_.shown) diff << "shown: '" << main_->txtAnswear.text() << "'; ";
-      if (main_->oracle.LastAnswerIndex != model_.lastIndex) diff << "LastAnswerIndex: " << main_->oracle.LastAnswerIndex << "; ";
+      if (main_->LastAnswerIndex != model_.lastIndex) diff << "LastAnswerIndex: " << main_->LastAnswerIndex << "; ";
       const auto moves = forms::headless::steps().size() / 64;  // 32 moves with a hold after each
       if (moves != static_cast<std::size_t>(model_.consultations)) diff << "consultations: " << moves << "; ";
     }

@@ -1,4 +1,5 @@
-// ShakeBall on the headless backend: the 32 moves with their holds, the draws, the answer shown.
+// A consultation on the headless backend: the 32 moves with their holds, the answer shown, and the
+// draw's repeat avoidance on its own.
 #include <gtest/gtest.h>
 
 #include "headless.h"
@@ -6,6 +7,8 @@
 #include "support/scripted_draws.h"
 
 namespace {
+
+void pressTheBall(Main& main) { forms::testing::press(main, 224, 320, forms::vbLeftButton); }
 
 class Consultation : public StartedProgram {
  protected:
@@ -17,36 +20,52 @@ class Consultation : public StartedProgram {
 
 TEST_F(Consultation, ShakesSixteenTimesVerticallyThenHorizontallyHoldingEachPosition) {
   ScriptedDraws draws({drawFor(4)});
-  const forms::backend::Point start = forms::backend::outerPosition(*main);
-  main->ShakeBall();
+  const forms::PixelRect start = forms::testing::clientArea(*main);
+  pressTheBall(*main);
 
   // 100 twips is 6 2/3 pixels: up to the nearest pixel, then back from the position read there.
-  const int up = forms::twipsToPixels(forms::pixelsToTwips(start.y) - 100);
-  const int left = forms::twipsToPixels(forms::pixelsToTwips(start.x) - 100);
+  const int up = forms::twipsToPixels(forms::pixelsToTwips(start.top) - 100);
+  const int left = forms::twipsToPixels(forms::pixelsToTwips(start.left) - 100);
   std::vector<forms::headless::Step> expected;
   for (int i = 0; i < 16; ++i) {
-    const forms::backend::Point at{start.x, i % 2 == 0 ? up : start.y};
+    const forms::headless::Point at{start.left, i % 2 == 0 ? up : start.top};
     expected.push_back({forms::headless::Step::Move, at});
     expected.push_back({forms::headless::Step::Hold, at});
   }
   for (int i = 0; i < 16; ++i) {
-    const forms::backend::Point at{i % 2 == 0 ? left : start.x, start.y};
+    const forms::headless::Point at{i % 2 == 0 ? left : start.left, start.top};
     expected.push_back({forms::headless::Step::Move, at});
     expected.push_back({forms::headless::Step::Hold, at});
   }
   EXPECT_EQ(forms::headless::steps(), expected);
-  EXPECT_EQ(up, start.y - 7);
+  EXPECT_EQ(up, start.top - 7);
 }
 
 TEST_F(Consultation, ShowsTheDrawnEntryReplacingTypedTextAndMovesTheFocusToTheSink) {
   forms::testing::type(main->txtAnswear, "typed by the user");
   ASSERT_EQ(forms::focusedControl(), &main->txtAnswear);
   ScriptedDraws draws({drawFor(14)});
-  main->ShakeBall();
+  pressTheBall(*main);
   EXPECT_EQ(main->txtAnswear.text(), "What do you think i am, a Quorb?!");
-  EXPECT_EQ(main->oracle.AnswerIndex, 14);
-  EXPECT_EQ(main->oracle.LastAnswerIndex, 14);
+  EXPECT_EQ(main->AnswerIndex, 14);
+  EXPECT_EQ(main->LastAnswerIndex, 14);
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+}
+
+TEST_F(Consultation, TheAnswerOnDisplayIsAvoidedByTheNextConsultation) {
+  ScriptedDraws draws({drawFor(5), drawFor(5), drawFor(7)});
+  pressTheBall(*main);
+  pressTheBall(*main);
+  EXPECT_EQ(draws.draws, 3u);
+  EXPECT_EQ(main->txtAnswear.text(), main->Answers(7));
+}
+
+TEST_F(Consultation, TheEndsOfTheTableAreReachable) {
+  ScriptedDraws draws({0.0f, 0x1.fffffep-1f});  // r = 0 and the largest float below 1
+  pressTheBall(*main);
+  EXPECT_EQ(main->txtAnswear.text(), "What?");
+  pressTheBall(*main);
+  EXPECT_EQ(main->txtAnswear.text(), "Yes");
 }
 
 struct RepeatCase {
@@ -54,23 +73,19 @@ struct RepeatCase {
   std::int16_t onDisplay;
   std::vector<int> drawn;  // indexes the draws give, in order
   std::size_t expectedDraws;
-  std::int16_t expectedShown;
+  std::int16_t expectedIndex;
 };
 
-class RepeatAvoidance : public Consultation, public testing::WithParamInterface<RepeatCase> {};
+class RepeatAvoidance : public testing::TestWithParam<RepeatCase> {};
 
 TEST_P(RepeatAvoidance, DrawsAgainAtMostTwiceWhileEqualToTheAnswerOnDisplay) {
   const RepeatCase& c = GetParam();
   std::vector<float> values;
   for (int index : c.drawn) values.push_back(drawFor(index));
   ScriptedDraws draws(values);
-  main->oracle.LastAnswerIndex = c.onDisplay;
-  main->ShakeBall();
+  EXPECT_EQ(drawAnswer(c.onDisplay, draws), c.expectedIndex);
   EXPECT_EQ(draws.draws, c.expectedDraws);
   EXPECT_EQ(draws.reseeds, c.expectedDraws) << "every draw reseeds first";
-  EXPECT_EQ(main->oracle.AnswerIndex, c.expectedShown);
-  EXPECT_EQ(main->oracle.LastAnswerIndex, c.expectedShown);
-  EXPECT_EQ(main->txtAnswear.text(), main->oracle.Answers(c.expectedShown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,13 +96,5 @@ INSTANTIATE_TEST_SUITE_P(
                     RepeatCase{"two_equal_draws_lead_to_a_third", 5, {5, 5, 9}, 3, 9},
                     RepeatCase{"third_draw_stands_even_when_equal", 25, {25, 25, 25, 3}, 3, 25}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Consultation, TheEndsOfTheTableAreReachable) {
-  ScriptedDraws draws({0.0f, 0x1.fffffep-1f});  // r = 0 and the largest float below 1
-  main->ShakeBall();
-  EXPECT_EQ(main->txtAnswear.text(), "What?");
-  main->ShakeBall();
-  EXPECT_EQ(main->txtAnswear.text(), "Yes");
-}
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(OnScreen, MainShowsTheBallTheNavyWindowAndTheCreditLine) {
 }
 
 TEST_F(OnScreen, TheLongAnswerWrapsInsideTheBoxAndIsCutOffAtItsEdge) {
-  main->txtAnswear.setText(main->oracle.Answers(22));
+  main->txtAnswear.setText(main->Answers(22));
   const QImage shot = screenshot(*main, QStringLiteral("main_long_answer"));
   const auto text = onNavy;
   EXPECT_GT(countIn(shot, QRect(184, 210, 81, 15), text), 30) << "text down to the box's last rows";

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "forms/backend.h"
+#include <cstdio>
+
+#include "forms/fatal.h"
 #include "program_fixture.h"
 #include "test_hooks.h"
 
@@ -77,20 +79,21 @@ TEST_F(Popups, TheFarewellIsModalWithOneOkButtonAndNoIcon) {
   EXPECT_TRUE(forms::ended());
 }
 
-TEST_F(Popups, TheFatalReportIsAnErrorBoxNamingTheFailure) {
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  hooks::messageBoxShown = [&](QMessageBox& box) {
-    text = box.text();
-    icon = box.icon();
-    QTimer::singleShot(0, &box, &QMessageBox::close);
-  };
-  testing::internal::CaptureStderr();
-  forms::backend::reportFatal("Run-time error: Overflow");
-  const std::string written = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(text, QStringLiteral("Run-time error: Overflow"));
-  EXPECT_EQ(icon, QMessageBox::Critical);
-  EXPECT_NE(written.find("Run-time error: Overflow"), std::string::npos);
+using PopupsDeathTest = Popups;
+
+// The report's line on standard error comes first, then the error box; the program ends with status 1.
+TEST_F(PopupsDeathTest, TheFatalReportIsAnErrorBoxNamingTheFailure) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        hooks::messageBoxShown = [](QMessageBox& box) {
+          const bool error = box.icon() == QMessageBox::Critical;
+          std::fprintf(stderr, "box: %s, %s\n", qPrintable(box.text()), error ? "error icon" : "no error icon");
+          QTimer::singleShot(0, &box, &QMessageBox::close);
+        };
+        forms::fatal("Overflow");
+      },
+      testing::ExitedWithCode(1), "Quorb: Run-time error: Overflow\n.*box: Run-time error: Overflow, error icon\n");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
   EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::white));
   EXPECT_FALSE(box->isReadOnly());
 
-  main->txtAnswear.setText(main->oracle.Answers(22));
+  main->txtAnswear.setText(main->Answers(22));
   ft::settle();
   // A plain-text layout measures its height in lines.
   const double lines = box->document()->documentLayout()->documentSize().height();

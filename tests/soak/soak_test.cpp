@@ -50,7 +50,7 @@ class Soak : public StartedProgram {
   void SetUp() override {
     forms::setFrameHold(false);  // half a second of pauses per consultation would only add time
     StartedProgram::SetUp();
-    for (int i = 1; i <= 25; ++i) answers.insert(main->oracle.Answers(i));
+    for (int i = 1; i <= 25; ++i) answers.insert(main->Answers(i));
   }
   void TearDown() override {
     StartedProgram::TearDown();
@@ -91,7 +91,7 @@ TEST_F(Soak, ConsultationsAndHelpCyclesLeaveNoTrace) {
   long afterWarmUp = 0, heapAfterWarmUp = 0;
   for (int cycle = 1; cycle <= kConsultations; ++cycle) {
     consult();
-    seen.insert(main->oracle.LastAnswerIndex);
+    seen.insert(main->LastAnswerIndex);
     if (cycle % kHelpEvery == 0) helpCycle(cycle % (2 * kHelpEvery) == 0);
     ft::settle();  // what the event loop does between two presses of a real user
     afterCycle();

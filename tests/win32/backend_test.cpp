@@ -60,7 +60,7 @@ TEST_F(Win32Backend, AnswerBoxWrapsWithoutScrollingAndTheSinkIsASingleLine) {
   EXPECT_EQ(GetWindowLongPtrW(answer, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "no border";
 
   // Entry 22, with the address, is longer than the box holds: it wraps, and the box stays at its top.
-  const std::string longest = main->oracle.Answers(22);
+  const std::string longest = main->Answers(22);
   main->txtAnswear.setText(longest);
   EXPECT_EQ(main->txtAnswear.text(), longest);
   EXPECT_GT(SendMessageW(answer, EM_GETLINECOUNT, 0, 0), 4);
@@ -157,8 +157,8 @@ TEST_F(Win32Backend, HoldingAFrameHandlesNoQueuedInput) {
 
 TEST_F(Win32Backend, MovesAreReadBackInPixels) {
   const forms::backend::Point start = forms::backend::outerPosition(*main);
-  main->setLeft(main->Left() + 100.0f);
-  main->setTop(main->Top() + 100.0f);
+  main->Left(main->Left() + 100.0f);
+  main->Top(main->Top() + 100.0f);
   RECT outer;
   GetWindowRect(hwndOf(*main), &outer);
   EXPECT_EQ(outer.left, start.x + 7) << "100 twips round to 7 pixels";

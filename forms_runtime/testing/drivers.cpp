@@ -1,0 +1,82 @@
+// The queued answers and the records of menus and boxes, the same for every backend's drivers.
+#include "drivers.h"
+
+#include <deque>
+#include <functional>
+#include <utility>
+
+#include "forms/runtime.h"
+
+namespace forms::testing {
+
+namespace {
+
+struct Queues {
+  std::deque<int> menuAnswers;
+  int messageBoxAnswers = 0;
+  std::function<void()> duringModal;
+  MenuSeen menuSeen;
+  MessageBoxSeen messageBoxSeen;
+};
+
+Queues& queues() {
+  static Queues instance;
+  return instance;
+}
+
+}  // namespace
+
+void answerMenu(int item) {
+  drivers::installHook();
+  queues().menuAnswers.push_back(item);
+}
+
+void answerMessageBox() {
+  drivers::installHook();
+  ++queues().messageBoxAnswers;
+}
+
+void duringNextModal(std::function<void()> action) {
+  drivers::installHook();
+  queues().duringModal = std::move(action);
+}
+
+MenuSeen lastMenu() { return queues().menuSeen; }
+MessageBoxSeen lastMessageBox() { return queues().messageBoxSeen; }
+
+namespace drivers {
+
+int takeMenuAnswer() {
+  auto& answers = queues().menuAnswers;
+  if (answers.empty()) return -1;
+  const int answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+bool takeMessageBoxAnswer() {
+  if (queues().messageBoxAnswers == 0) return false;
+  --queues().messageBoxAnswers;
+  return true;
+}
+
+void runDuringModal() {
+  if (auto action = std::exchange(queues().duringModal, nullptr)) action();
+}
+
+void recordMenu(std::vector<std::string> items) {
+  MenuSeen& seen = queues().menuSeen;
+  seen.items = std::move(items);
+  ++seen.count;
+}
+
+void recordMessageBox(std::string text, std::string title, int style) {
+  MessageBoxSeen& seen = queues().messageBoxSeen;
+  seen = {std::move(text), std::move(title), style, seen.count + 1, static_cast<int>(loadedForms().size())};
+}
+
+void clear() { queues() = Queues{}; }
+
+}  // namespace drivers
+
+}  // namespace forms::testing
