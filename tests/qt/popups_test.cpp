@@ -52,6 +52,37 @@ TEST_F(Popups, MenuItemsIgnoreTheRightButtonAndTakeTheLeft) {
   }
 }
 
+// A press and a release of different buttons on Exit: each of the menu's two guards alone keeps Exit
+// from being chosen, the press guard when the left button comes up, the release guard when it went down.
+struct MixedClick {
+  const char* name;
+  Qt::MouseButton pressed, released;
+};
+
+class MenuGuards : public Popups, public testing::WithParamInterface<MixedClick> {};
+
+TEST_P(MenuGuards, APressAndAReleaseOfDifferentButtonsOnAnItemChooseNothing) {
+  bool openAfterwards = false;
+  hooks::menuShown = [&](QMenu& menu) {
+    QTimer::singleShot(0, &menu, [&] {
+      const QPoint exitItem = menu.actionGeometry(menu.actions().at(1)).center();
+      QTest::mousePress(&menu, GetParam().pressed, Qt::NoModifier, exitItem);
+      QTest::mouseRelease(&menu, GetParam().released, Qt::NoModifier, exitItem);
+      openAfterwards = menu.isVisible();
+      menu.close();
+    });
+  };
+  ft::press(*main, 220, 20, forms::vbRightButton);
+  ft::settle();
+  EXPECT_TRUE(openAfterwards);
+  EXPECT_FALSE(forms::ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, MenuGuards,
+                         testing::Values(MixedClick{"right_down_left_up", Qt::RightButton, Qt::LeftButton},
+                                         MixedClick{"left_down_right_up", Qt::LeftButton, Qt::RightButton}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Popups, TheFarewellIsModalWithOneOkButtonAndNoIcon) {
   QMessageBox::Icon icon = QMessageBox::Critical;
   QList<QAbstractButton*> buttons;

@@ -2,6 +2,7 @@
 // the focus sink, resizable frames with icons and no owner, names found by the layout's names.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -10,7 +11,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "help_window/help_form.h"
 #include "program_fixture.h"
@@ -48,13 +51,63 @@ TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
   EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "it stays at its first line";
 }
 
-TEST_F(MainWidgets, TheAnswerKeepsItsSelectionVisibleWithoutTheFocus) {
-  const QPalette palette = widget(main->txtAnswear)->palette();
-  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
-    EXPECT_EQ(palette.color(QPalette::Inactive, role), palette.color(QPalette::Active, role));
+// Two boxes, one keeping its selection shown without the focus, as the answer box does, one not.
+struct SelectionProbe : forms::Form {
+  SelectionProbe() : forms::Form("SelectionProbe", {.caption = "selection", .clientWidth = 1500, .clientHeight = 900}) {}
+  forms::TextBox keeps{*this, "keeps", {0, 0, 1500, 300}, {.hideSelection = false}};
+  forms::TextBox hides{*this, "hides", {0, 450, 1500, 300}, {.hideSelection = true}};
+};
+
+TEST_F(MainWidgets, ABoxThatKeepsItsSelectionShowsItWithoutTheFocusAsWithIt) {
+  // The style's own palette may paint both alike: the inactive colours here differ from the active.
+  const QPalette saved = QApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Active, QPalette::Highlight, QColor(200, 0, 0));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(90, 90, 90));
+  palette.setColor(QPalette::Active, QPalette::HighlightedText, QColor(255, 255, 0));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0, 0, 0));
+  QApplication::setPalette(palette);
+  auto& probe = forms::load<SelectionProbe>();
+  const QPalette keeps = widget(probe.keeps)->palette();
+  const QPalette hides = widget(probe.hides)->palette();
+  QApplication::setPalette(saved);
+  EXPECT_EQ(keeps.color(QPalette::Inactive, QPalette::Highlight), QColor(200, 0, 0));
+  EXPECT_EQ(keeps.color(QPalette::Inactive, QPalette::HighlightedText), QColor(255, 255, 0));
+  EXPECT_EQ(hides.color(QPalette::Inactive, QPalette::Highlight), QColor(90, 90, 90));
+  EXPECT_EQ(hides.color(QPalette::Inactive, QPalette::HighlightedText), QColor(0, 0, 0));
+}
+
+// Three boxes declared in another order than their tab indexes.
+struct TabProbe : forms::Form {
+  TabProbe() : forms::Form("TabProbe", {.caption = "tab", .clientWidth = 1500, .clientHeight = 1500}) {}
+  forms::TextBox last{*this, "last", {0, 0, 1500, 300}, {.tabIndex = 2}};
+  forms::TextBox first{*this, "first", {0, 450, 1500, 300}, {.tabIndex = 0}};
+  forms::TextBox second{*this, "second", {0, 900, 1500, 300}, {.multiLine = true, .tabIndex = 1}};
+};
+
+TEST_F(MainWidgets, TabWalksTheTabIndexesAndTypesNoTabIntoAMultiLineBox) {
+  auto& probe = forms::load<TabProbe>();
+  forms::show(probe);
+  ft::settle();
+  QWidget* window = widget(probe);
+  ASSERT_EQ(window->focusWidget(), widget(probe.first)) << "the first in tab order has the focus";
+  std::vector<std::string> visited;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    visited.push_back(window->focusWidget() != nullptr ? window->focusWidget()->objectName().toStdString() : "");
   }
-  EXPECT_NE(widget(main->txtGetFocas)->palette().color(QPalette::Inactive, QPalette::Highlight),
-            QColor(0, 0, 64));
+  EXPECT_EQ(visited, (std::vector<std::string>{"second", "last", "first"}));
+  EXPECT_EQ(probe.second.text(), "") << "Tab moved on from the multi-line box instead of typing";
+}
+
+// Without a guard, the middle button would paste the X selection into the box.
+TEST_F(MainWidgets, TheMiddleButtonPastesNothingIntoTheAnswerBox) {
+  if (QGuiApplication::clipboard()->supportsSelection()) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"), QClipboard::Selection);
+  }
+  ft::press(*main, 224, 190, forms::vbMiddleButton);
+  ft::settle();
+  EXPECT_EQ(main->txtAnswear.text(), "");
 }
 
 TEST_F(MainWidgets, TheFocusSinkLiesBelowTheClientAreaWithTheFocus) {

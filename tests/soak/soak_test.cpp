@@ -9,8 +9,12 @@
 #endif
 #include <set>
 #include <string>
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 #include "support/program.h"
+#include "support/scripted_draws.h"
 
 namespace ft = forms::testing;
 
@@ -19,30 +23,26 @@ void afterCycle();
 
 namespace {
 
+// Memory is measured on Linux with glibc, and not under the sanitizer, whose quarantine holds freed
+// blocks on purpose.
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasurable = true;
+
 // Resident memory in KiB, from the kernel's view of this process.
 long residentKiB() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
-  return resident * 4;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Bytes the program holds on the heap now; unlike resident memory, not moved by fragmentation.
-long heapInUseKiB() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  return static_cast<long>(mallinfo2().uordblks / 1024);
+// KiB the program holds on the heap now; unlike resident memory, not moved by fragmentation.
+long heapInUseKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 #else
-  return 0;
+constexpr bool kMemoryIsMeasurable = false;
+long residentKiB() { return 0; }
+long heapInUseKiB() { return 0; }
 #endif
-}
-
-bool memoryIsMeasurable() {
-#if defined(__SANITIZE_ADDRESS__)
-  return false;  // the sanitizer's quarantine holds freed blocks on purpose
-#else
-  return residentKiB() > 0;
-#endif
-}
 
 // Main is shown and placed by the window system before its position is taken.
 class Soak : public StartedProgram {
@@ -77,6 +77,15 @@ class Soak : public StartedProgram {
   }
 
   std::set<std::string> answers;
+  // Each consultation draws the next index of the table in turn, so that every answer comes up.
+  ScriptedDraws draws{everyIndex()};
+
+ private:
+  static std::vector<float> everyIndex() {
+    std::vector<float> values;
+    for (int k = 1; k <= 25; ++k) values.push_back(drawFor(k));
+    return values;
+  }
 };
 
 // Consultations in all, with a Help cycle after every few; the first figure is taken after 100.
@@ -109,11 +118,11 @@ TEST_F(Soak, ConsultationsAndHelpCyclesLeaveNoTrace) {
               kConsultations / kHelpEvery, atEnd, heapAtEnd);
   EXPECT_EQ(main->Top(), top);
   EXPECT_EQ(main->Left(), left);
-  if (kConsultations >= 1000) {
-    EXPECT_EQ(seen.size(), 25u) << "every answer comes up in a thousand draws";
-  }
-  if (memoryIsMeasurable()) {
-    EXPECT_LE(atEnd - afterWarmUp, 64) << "memory grows with use";
+  EXPECT_EQ(seen.size(), 25u) << "every answer came up";
+  if (kMemoryIsMeasurable) {
+    EXPECT_LE(atEnd - afterWarmUp, 64) << "resident memory grows with use";
+    // Qt's caches still fill a little over the first few hundred Help cycles; a leaked Help is kilobytes.
+    EXPECT_LE(heapAtEnd - heapAfterWarmUp, 64) << "the heap grows with use";
   }
 }
 
