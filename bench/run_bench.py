@@ -19,45 +19,31 @@ LINUX = os.path.join(ROOT, "build", "linux")
 WINDOWS = os.path.join(ROOT, "build", "windows")
 
 
-def free_display():
-    for number in range(140, 200):
-        if not os.path.exists(f"/tmp/.X{number}-lock"):
-            return f":{number}"
-    raise SystemExit("no free X display number")
-
-
 class Display:
-    """An Xvfb server, optionally with openbox managing its windows."""
+    """An Xvfb server from the project's one launcher, optionally with openbox managing its windows."""
 
     def __init__(self, window_manager=False):
-        self.name = free_display()
-        self.server = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ready = tempfile.mktemp(prefix="quorb-display-")
+        launcher = os.path.join(ROOT, "tests", "qt", "with_xvfb.sh")
+        options = ["--size", "1024x768", "--display-file", ready] + ([] if window_manager else ["--no-wm"])
+        self.launcher = subprocess.Popen([launcher, *options, "sleep", "infinity"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(400):
+            if os.path.exists(ready) or self.launcher.poll() is not None:
+                break
+            time.sleep(0.05)
+        if not os.path.exists(ready):
+            raise SystemExit("the virtual display did not start")
+        with open(ready) as file:
+            self.name = file.read().strip()
+        os.unlink(ready)
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb",
                         DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent")
         self.env.pop("WAYLAND_DISPLAY", None)
-        for _ in range(100):
-            if subprocess.run(["xdpyinfo"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-                break
-            time.sleep(0.05)
-        self.manager = None
-        if window_manager:
-            ready = tempfile.mktemp(prefix="quorb-openbox-")
-            self.manager = subprocess.Popen(["openbox", "--startup", f"touch {ready}"], env=self.env,
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(200):
-                if os.path.exists(ready):
-                    break
-                time.sleep(0.05)
-            time.sleep(1.0)  # openbox says it is ready before it manages windows
-            if os.path.exists(ready):
-                os.unlink(ready)
 
     def close(self):
-        for process in (self.manager, self.server):
-            if process is not None:
-                process.terminate()
-                process.wait()
+        self.launcher.terminate()
+        self.launcher.wait()
 
 
 def first_paint(command, env):

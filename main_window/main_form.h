@@ -22,7 +22,10 @@ class Main : public forms::Form {
   void mnuHelp_Click();
   void mnuExit_Click();
 
-  // Windowed controls; window-less ones are declared front-most first.
+  // Windowed controls; window-less ones are declared front-most first. The names are the layout's,
+  // misspellings included (txtAnswear, txtGetFocas): they are the names the program has always had.
+  // Picture1 is one pixel narrower than the client area: the strip at the right is Main's own
+  // surface, where a press reaches Form_MouseDown.
   forms::PictureBox Picture1{*this, "Picture1", {0, 0, 6615, 5775},
                              {.backColor = forms::colors::titleBarText, .tabIndex = 1}};
   // The focus sink: it lies below the client area, so the focus it holds shows no caret anywhere.

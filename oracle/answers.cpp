@@ -4,6 +4,7 @@
 #include "oracle/oracle.h"
 
 void fillAnswers(AnswerTable& Answers, std::string_view homepage) {
+  // The texts as the ball has always said them, their spelling included.
   static constexpr std::array<std::string_view, 25> texts = {
       "What?",
       "Shut Up!",

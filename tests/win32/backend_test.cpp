@@ -138,7 +138,7 @@ TEST_P(KeysOnBack, PressTheFocusedButton) {
   HWND back = hwndOf(help->cmdBack);
   PostMessageW(back, WM_KEYDOWN, GetParam().key, 0);
   PostMessageW(back, WM_KEYUP, GetParam().key, 0xC0000000);
-  forms::backend::quit();
+  PostQuitMessage(0);  // the loop returns once it has handled the keys
   EXPECT_EQ(forms::runEventLoop(), 0);
   EXPECT_EQ(forms::loadedForms().size(), 1u) << "Help is closed";
   EXPECT_TRUE(main->Enabled());
@@ -156,13 +156,65 @@ TEST_F(Win32Backend, HoldingAFrameHandlesNoQueuedInput) {
 }
 
 TEST_F(Win32Backend, MovesAreReadBackInPixels) {
-  const forms::backend::Point start = forms::backend::outerPosition(*main);
+  RECT start;
+  GetWindowRect(hwndOf(*main), &start);
   main->Left(main->Left() + 100.0f);
   main->Top(main->Top() + 100.0f);
   RECT outer;
   GetWindowRect(hwndOf(*main), &outer);
-  EXPECT_EQ(outer.left, start.x + 7) << "100 twips round to 7 pixels";
-  EXPECT_EQ(outer.top, start.y + 7);
+  EXPECT_EQ(outer.left, start.left + 7) << "100 twips round to 7 pixels";
+  EXPECT_EQ(outer.top, start.top + 7);
+}
+
+// Coming back to Main gives the focus to the control that had it, not to the window itself.
+TEST_F(Win32Backend, ReactivatingAFormGivesTheFocusBackToTheControlThatHadIt) {
+  ft::type(main->txtAnswear, "?");
+  ASSERT_EQ(GetFocus(), hwndOf(main->txtAnswear));
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetActiveWindow(other);
+  ft::settle();
+  ASSERT_EQ(GetActiveWindow(), other);
+  SetActiveWindow(hwndOf(*main));
+  ft::settle();
+  EXPECT_EQ(GetFocus(), hwndOf(main->txtAnswear));
+  DestroyWindow(other);
+}
+
+// Moved to a monitor of another dpi, Main keeps its layout in logical pixels at the new scale.
+TEST_F(Win32Backend, AChangeOfDpiRescalesTheFormAndItsControls) {
+  const int dpi = main->native->dpi;
+  const auto changeTo = [&](int to) {
+    RECT outer;
+    GetWindowRect(hwndOf(*main), &outer);
+    SendMessageW(hwndOf(*main), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&outer));
+    ft::settle();
+  };
+  const int other = dpi == 144 ? 96 : 144;
+  changeTo(other);
+  RECT client, answer;
+  GetClientRect(hwndOf(*main), &client);
+  GetWindowRect(hwndOf(main->txtAnswear), &answer);
+  EXPECT_EQ(client.right, MulDiv(442, other, 96));
+  EXPECT_EQ(client.bottom, MulDiv(384, other, 96));
+  EXPECT_EQ(answer.right - answer.left, MulDiv(81, other, 96));
+  EXPECT_EQ(ft::clientArea(*main).width, 442) << "in logical pixels, as the program sees it";
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  EXPECT_EQ(draws.reseeds, 1u) << "a press lands on the ball at the new scale";
+  changeTo(dpi);
+  GetClientRect(hwndOf(*main), &client);
+  EXPECT_EQ(client.right, MulDiv(442, dpi, 96));
+}
+
+// The run at 144 dots per inch is one only if the screen says so; QUORB_WINE_DPI names it.
+TEST_F(Win32Backend, FormsAreAtTheScreensDpi) {
+  wchar_t asked[8] = {};
+  const int expected = GetEnvironmentVariableW(L"QUORB_WINE_DPI", asked, 8) > 0 ? _wtoi(asked) : 96;
+  EXPECT_EQ(main->native->dpi, expected);
+  RECT client;
+  GetClientRect(hwndOf(*main), &client);
+  EXPECT_EQ(client.right, MulDiv(442, expected, 96));
 }
 
 using Win32BackendDeathTest = Win32Backend;

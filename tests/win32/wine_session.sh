@@ -3,6 +3,7 @@
 #   wine_session.sh start STATE         make the prefix if needed, start Xvfb and a persistent wineserver
 #   wine_session.sh stop STATE          stop them again
 #   wine_session.sh run STATE PROG ARGS run one program, on the session's X server if one was started
+# QUORB_WINE_DPI (default 96) is the screen's dots per inch in a prefix made afresh.
 set -eu
 
 command=$1
@@ -25,7 +26,7 @@ ensure_prefix() {
     DISPLAY= wineboot -i </dev/null >"$state/wineboot.log" 2>&1
     # Wine-drawn frames and keyboard input without a window manager, no crash dialog, no desktop
     # menu entries, and the standard colour scheme's white title text and highlight text.
-    cat >"$state/settings.reg" <<'REG'
+    cat >"$state/settings.reg" <<REG
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
@@ -36,6 +37,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\DllOverrides]
 "winemenubuilder.exe"=""
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"LogPixels"=dword:$(printf %08x "${QUORB_WINE_DPI:-96}")
 
 [HKEY_CURRENT_USER\Control Panel\Colors]
 "TitleText"="255 255 255"
@@ -53,20 +57,22 @@ REG
   exec 8>&-
 }
 
-# Starts Xvfb on a free display; prints the display number.
+# The session's X server comes from the one launcher, kept running with no window manager until stop.
 start_xvfb() {
-  pidfile=$1
-  numfile="$state/xvfb.number"
-  rm -f "$numfile"
-  Xvfb -displayfd 9 -noreset -nolisten tcp -screen 0 1024x768x24 9>"$numfile" </dev/null >/dev/null 2>&1 &
-  echo $! >"$pidfile"
+  rm -f "$state/display"
+  setsid "$(dirname "$0")/../qt/with_xvfb.sh" --no-wm --size 1024x768 --display-file "$state/display" \
+    sleep infinity </dev/null >"$state/xvfb.log" 2>&1 &
+  echo $! >"$state/xvfb.pid"
   tries=0
-  while [ ! -s "$numfile" ]; do
+  while [ ! -s "$state/display" ]; do
     tries=$((tries + 1))
-    if [ $tries -gt 100 ]; then echo "Xvfb did not start" >&2; exit 1; fi
+    if [ $tries -gt 200 ] || ! kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then
+      echo "Xvfb did not start" >&2
+      cat "$state/xvfb.log" >&2
+      exit 1
+    fi
     sleep 0.05
   done
-  cat "$numfile"
 }
 
 session_alive() {
@@ -76,11 +82,7 @@ session_alive() {
 case "$command" in
   start)
     ensure_prefix
-    if ! session_alive; then
-      display=$(start_xvfb "$state/xvfb.pid")
-      [ -n "$display" ] || exit 1
-      echo ":$display" >"$state/display"
-    fi
+    if ! session_alive; then start_xvfb; fi
     # One wineserver for the whole run, detached from the caller's output so nobody waits on it. A server
     # that an earlier program started ends a few seconds after that program; one still there after ten
     # seconds is a persistent one, which serves as well.
@@ -92,8 +94,11 @@ case "$command" in
     ;;
   stop)
     wineserver -k 2>/dev/null || true
-    if session_alive; then kill "$(cat "$state/xvfb.pid")"; fi
-    rm -f "$state/xvfb.pid" "$state/xvfb.number" "$state/display"
+    if session_alive; then
+      kill "$(cat "$state/xvfb.pid")"
+      while session_alive; do sleep 0.05; done
+    fi
+    rm -f "$state/xvfb.pid" "$state/display"
     echo "Wine session stopped"
     ;;
   run)
