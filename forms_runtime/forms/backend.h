@@ -36,6 +36,7 @@ void holdFrame(Form& form);
 void setText(TextBox& box, const std::string& text);
 std::string text(const TextBox& box);
 void setFocus(Control& control);
+// The control the window system has given the focus to, or null where it cannot tell.
 Control* focusedControl();
 
 // Shows the items of a menu at the pointer, left button only; returns the chosen item's position

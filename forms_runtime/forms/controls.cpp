@@ -7,6 +7,7 @@
 #include "forms/backend.h"
 #include "forms/fatal.h"
 #include "forms/form.h"
+#include "forms/internal.h"
 
 namespace forms {
 
@@ -29,10 +30,22 @@ bool Control::windowed() const {
   return kind_ != ControlKind::Image && kind_ != ControlKind::Shape && kind_ != ControlKind::Label;
 }
 
+Container* Control::asContainer() {
+  const bool holds = kind_ == ControlKind::Form || kind_ == ControlKind::PictureBox || kind_ == ControlKind::Frame;
+  return holds ? static_cast<Container*>(this) : nullptr;
+}
+
+const Container* Control::asContainer() const { return const_cast<Control*>(this)->asContainer(); }
+
+void Control::requireLoaded() const {
+  if (native == nullptr) fatal("Object not loaded (" + name_ + ")");
+}
+
 void Control::SetFocus() {
   if (!canTakeFocus()) fatal("Invalid procedure call (" + name_ + " cannot take the focus)");
-  if (native == nullptr) fatal("Object not loaded (" + name_ + ")");
+  requireLoaded();
   backend::setFocus(*this);
+  internal::focusMoved(*this);
 }
 
 std::vector<Control*> Container::windowless() const {
@@ -46,9 +59,7 @@ void Container::forEachWindowed(const std::function<void(Control&)>& visit) cons
   for (Control* child : children_) {
     if (!child->windowed()) continue;
     visit(*child);
-    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
-      static_cast<const Container&>(*child).forEachWindowed(visit);
-    }
+    if (const Container* inner = child->asContainer()) inner->forEachWindowed(visit);
   }
 }
 
@@ -70,12 +81,12 @@ TextBox::TextBox(Container& container, std::string name, Bounds bounds, TextBoxP
     : Control(&container, ControlKind::TextBox, std::move(name), bounds, props.tabIndex), props_(props) {}
 
 void TextBox::setText(const std::string& text) {
-  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  requireLoaded();
   backend::setText(*this, text);
 }
 
 std::string TextBox::text() const {
-  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  requireLoaded();
   return backend::text(*this);
 }
 

@@ -54,8 +54,14 @@ class Control {
 
   // Windowed controls are native windows of the backend; the others are painted by their container.
   bool windowed() const;
+  // A form, picture box or frame holds other controls: then this is it as a container, else null.
+  Container* asContainer();
+  const Container* asContainer() const;
   bool canTakeFocus() const { return kind_ == ControlKind::TextBox || kind_ == ControlKind::CommandButton; }
   void SetFocus();
+
+  // Ends the program with "Object not loaded" unless the control's native windows exist.
+  void requireLoaded() const;
 
   Native* native = nullptr;
 

@@ -17,9 +17,7 @@ namespace {
 void collectFocusable(const Container& container, std::vector<Control*>& out) {
   for (Control* child : container.children()) {
     if (child->canTakeFocus()) out.push_back(child);
-    if (child->windowed() && child->kind() != ControlKind::TextBox && child->kind() != ControlKind::CommandButton) {
-      collectFocusable(static_cast<const Container&>(*child), out);
-    }
+    if (const Container* inner = child->asContainer()) collectFocusable(*inner, out);
   }
 }
 
@@ -36,22 +34,22 @@ Form::~Form() { assert(native == nullptr && "a form is deleted only after it was
 PixelRect Form::clientPixels() const { return Bounds{0, 0, props_.clientWidth, props_.clientHeight}.pixels(); }
 
 Twips Form::Top() const {
-  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  requireLoaded();
   return pixelsToTwips(backend::outerPosition(*this).y);
 }
 
 Twips Form::Left() const {
-  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  requireLoaded();
   return pixelsToTwips(backend::outerPosition(*this).x);
 }
 
 void Form::Top(Twips top) {
-  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  requireLoaded();
   backend::moveTo(*this, {backend::outerPosition(*this).x, twipsToPixels(top)});
 }
 
 void Form::Left(Twips left) {
-  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  requireLoaded();
   backend::moveTo(*this, {twipsToPixels(left), backend::outerPosition(*this).y});
 }
 
@@ -61,7 +59,7 @@ void Form::Enabled(bool enabled) {
 }
 
 void Form::PopupMenu(Menu& menu) {
-  if (native == nullptr) fatal("Object not loaded (" + name() + ")");
+  requireLoaded();
   const int chosen = backend::popupMenu(*this, menu);
   if (chosen < 0 || ended()) return;
   if (static_cast<std::size_t>(chosen) >= menu.items().size()) fatal("Invalid menu choice in " + menu.name());

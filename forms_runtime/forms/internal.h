@@ -1,6 +1,10 @@
 // The neutral layer's own state, shared between its files, the backends and their test drivers.
 #pragma once
 
+namespace forms {
+class Control;
+}
+
 namespace forms::internal {
 
 // Destroys every form without running its handlers and forgets that the program ended.
@@ -14,6 +18,10 @@ class EventScope {
   EventScope(const EventScope&) = delete;
   EventScope& operator=(const EventScope&) = delete;
 };
+
+// The user moved the focus to a control (by clicking or with Tab): the run time remembers it as the
+// control given the focus last, as it does for SetFocus.
+void focusMoved(Control& control);
 
 // Where a backend lets test drivers look in: a modal loop about to block, or a window move the window
 // system has processed. The program sets no hook, so each call is one test of a null pointer there.

@@ -20,11 +20,18 @@ struct State {
   bool ended = false;
   bool frameHold = true;
   internal::Hook hook = nullptr;
+  Control* focus = nullptr;  // the control given the focus last, in whichever form
 };
 
 State& state() {
   static State instance;
   return instance;
+}
+
+// Destroys a form's windows, forgetting the focus of its controls first.
+void destroy(Form& form) {
+  if (state().focus != nullptr && &state().focus->form() == &form) state().focus = nullptr;
+  backend::destroyForm(form);
 }
 
 void deleteUnloaded() {
@@ -56,7 +63,7 @@ Form& adopt(std::unique_ptr<Form> form) {
 }
 
 void show(Form& form) {
-  if (form.native == nullptr) fatal("Object not loaded (" + form.name() + ")");
+  form.requireLoaded();
   if (form.shown_) return;
   form.shown_ = true;
   backend::showForm(form);
@@ -70,7 +77,7 @@ void unload(Form& form) {
     internal::EventScope scope;
     form.Form_Unload();
   }
-  backend::destroyForm(form);
+  destroy(form);
   form.shown_ = false;
   if (std::unique_ptr<Form> owned = takeLive(form)) state().unloaded.push_back(std::move(owned));
   // The program ends when its last window is gone.
@@ -87,7 +94,7 @@ void End() {
   if (state().ended) return;
   state().ended = true;
   for (auto& form : state().live) {
-    if (form->native != nullptr) backend::destroyForm(*form);
+    if (form->native != nullptr) destroy(*form);
     state().unloaded.push_back(std::move(form));
   }
   state().live.clear();
@@ -103,7 +110,12 @@ void holdFrame(Form& form) {
 
 void setFrameHold(bool enabled) { state().frameHold = enabled; }
 
-Control* focusedControl() { return backend::focusedControl(); }
+// Where the window system knows which control has the focus, it says; otherwise (a window not active,
+// or no window system at all) the control given the focus last has it.
+Control* focusedControl() {
+  if (Control* focused = backend::focusedControl()) return focused;
+  return state().focus;
+}
 
 std::vector<Form*> loadedForms() {
   std::vector<Form*> forms;
@@ -115,13 +127,16 @@ namespace internal {
 
 void discardAllForms() {
   for (auto& form : state().live) {
-    if (form->native != nullptr) backend::destroyForm(*form);
+    if (form->native != nullptr) destroy(*form);
   }
   state().live.clear();
+  state().focus = nullptr;
   state().unloaded.clear();
   state().eventDepth = 0;
   state().ended = false;
 }
+
+void focusMoved(Control& control) { state().focus = &control; }
 
 void setHook(Hook hook) { state().hook = hook; }
 void callHook(HookPoint point, void* subject) {

@@ -22,8 +22,6 @@ void createForm(Form& form) {
 }
 
 void destroyForm(Form& form) {
-  auto& focus = headless::state().focus;
-  if (focus != nullptr && &focus->form() == &form) focus = nullptr;
   form.forEachWindowed([](Control& control) {
     delete control.native;
     control.native = nullptr;

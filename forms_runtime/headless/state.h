@@ -20,7 +20,6 @@ struct Native {
 namespace forms::headless {
 
 struct State {
-  Control* focus = nullptr;
   std::vector<Step> steps;
   int placed = 0;  // how many forms the default placement has put on the screen
   bool quitRequested = false;  // quit() came, and the next event loop returns at once

@@ -60,7 +60,7 @@ void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, 
       }
       return;
     }
-    container = static_cast<Container*>(child);
+    container = child->asContainer();
   }
   if (!secondOfDoubleClick) events::mouseDown(*container, x, y, button, shift);
 }

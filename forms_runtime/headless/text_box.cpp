@@ -7,7 +7,8 @@ namespace forms::backend {
 void setText(TextBox& box, const std::string& text) { box.native->text = text; }
 std::string text(const TextBox& box) { return box.native->text; }
 
-void setFocus(Control& control) { headless::state().focus = &control; }
-Control* focusedControl() { return headless::state().focus; }
+// No window system keeps a focus here: the run time's own record of it is the only one.
+void setFocus(Control&) {}
+Control* focusedControl() { return nullptr; }
 
 }  // namespace forms::backend

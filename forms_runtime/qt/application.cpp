@@ -10,6 +10,7 @@
 
 #include "forms/backend.h"
 #include "forms/fatal.h"
+#include "forms/internal.h"
 #include "native.h"
 
 // Resources compiled into a static library are registered by hand; the macro needs global scope.
@@ -48,7 +49,7 @@ void initialize() {
   registerPictures();
   // The user moves the focus too, by clicking or with Tab.
   QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
-    if (Control* control = qt::controlOf(now)) qt::runtime().focus = control;
+    if (Control* control = qt::controlOf(now)) internal::focusMoved(*control);
   });
   qt::runtime().ready = true;
 }

@@ -52,18 +52,14 @@ void makeChildren(Container& container, QWidget& parent) {
     const PixelRect rect = child->pixelRect();
     widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
     bind(*child, widget);
-    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
-      makeChildren(static_cast<Container&>(*child), *widget);
-    }
+    if (Container* inner = child->asContainer()) makeChildren(*inner, *widget);
   }
 }
 
 void unbindChildren(Container& container) {
   for (Control* child : container.children()) {
     if (!child->windowed()) continue;
-    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
-      unbindChildren(static_cast<Container&>(*child));
-    }
+    if (Container* inner = child->asContainer()) unbindChildren(*inner);
     unbind(*child);
   }
 }
@@ -105,8 +101,6 @@ void createForm(Form& form) {
 
 void destroyForm(Form& form) {
   QWidget* widget = window(form);
-  Control* focus = qt::runtime().focus;
-  if (focus != nullptr && &focus->form() == &form) qt::runtime().focus = nullptr;
   qt::unbindChildren(form);
   qt::unbind(form);
   if (widget == nullptr) return;

@@ -35,7 +35,6 @@ struct Runtime {
   bool ready = false;          // the QApplication exists and can show windows
   bool quitRequested = false;  // quit() came before or during the event loop
   bool looping = false;        // runEventLoop is running
-  Control* focus = nullptr;    // the control given the focus last, in whichever window
 };
 Runtime& runtime();
 

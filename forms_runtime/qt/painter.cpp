@@ -81,11 +81,12 @@ void paintChildren(const Container& container, QWidget& surface) {
 void mousePressed(QWidget& surface, QMouseEvent& event) {
   event.accept();
   Control* control = controlOf(&surface);
+  Container* container = control != nullptr ? control->asContainer() : nullptr;
   const std::int16_t button = buttonOf(event.button());
-  if (control == nullptr || button == 0) return;
+  if (container == nullptr || button == 0) return;
   // The pixel under the pointer, also where a scale factor makes positions fractional.
   const QPointF at = event.position();
-  events::mouseDown(static_cast<Container&>(*control), static_cast<int>(std::floor(at.x())),
+  events::mouseDown(*container, static_cast<int>(std::floor(at.x())),
                     static_cast<int>(std::floor(at.y())), button, shiftOf(event.modifiers()));
 }
 

@@ -20,11 +20,10 @@ class Surface : public Base {
   // widget inside new keys in the style's pixmap cache, so each Help window would add entries to it.
   void paintEvent(QPaintEvent* event) override {
     const Control* control = controlOf(this);
-    if (control != nullptr) {
-      QPainter(this).fillRect(event->rect(), toQColor(static_cast<const Container&>(*control).backColor()));
-    }
+    const Container* container = control != nullptr ? control->asContainer() : nullptr;
+    if (container != nullptr) QPainter(this).fillRect(event->rect(), toQColor(container->backColor()));
     Base::paintEvent(event);
-    if (control != nullptr) paintChildren(static_cast<const Container&>(*control), *this);
+    if (container != nullptr) paintChildren(*container, *this);
   }
   void mousePressEvent(QMouseEvent* event) override { mousePressed(*this, *event); }
   // The second press of a double-click reaches no handler.

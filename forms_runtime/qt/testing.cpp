@@ -225,7 +225,6 @@ void reset() {
   internal::discardAllForms();
   drivers::clear();
   qt::runtime().quitRequested = false;
-  qt::runtime().focus = nullptr;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
 }

@@ -124,14 +124,10 @@ std::string text(const TextBox& box) {
 }
 
 void setFocus(Control& control) {
-  qt::widgetOf(control)->setFocus(Qt::OtherFocusReason);
   // A window that is not active yet gives this control the focus when it becomes active.
-  qt::runtime().focus = &control;
+  qt::widgetOf(control)->setFocus(Qt::OtherFocusReason);
 }
 
-Control* focusedControl() {
-  if (Control* control = qt::controlOf(QApplication::focusWidget())) return control;
-  return qt::runtime().focus;
-}
+Control* focusedControl() { return qt::controlOf(QApplication::focusWidget()); }
 
 }  // namespace forms::backend

@@ -119,8 +119,9 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     bind(hwnd, *control);
   }
   Control* control = controlOf(hwnd);
-  if (control == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-  auto& container = static_cast<Container&>(*control);
+  Container* held = control != nullptr ? control->asContainer() : nullptr;
+  if (held == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  Container& container = *held;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills the background with the container's colour
@@ -201,9 +202,7 @@ void createChildren(Container& container) {
     SetWindowLongPtrW(child->native->hwnd, GWLP_ID, ++state().lastControlId);
     // Siblings declared later lie on top, as in the layout table.
     SetWindowPos(child->native->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
-      createChildren(static_cast<Container&>(*child));
-    }
+    if (Container* inner = child->asContainer()) createChildren(*inner);
   }
 }
 
@@ -216,9 +215,7 @@ void placeChildren(Container& container) {
                        rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE),
           "SetWindowPos (" + child->name() + ")");
     SendMessageW(child->native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scale.dpi)), FALSE);
-    if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
-      placeChildren(static_cast<Container&>(*child));
-    }
+    if (Container* inner = child->asContainer()) placeChildren(*inner);
   }
 }
 
