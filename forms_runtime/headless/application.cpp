@@ -1,7 +1,7 @@
 // The headless run time has no event loop of its own: tests drive it by calls.
 #include "forms/backend.h"
 #include "forms/fatal.h"
-#include "state.h"
+#include "native.h"
 
 namespace forms::backend {
 

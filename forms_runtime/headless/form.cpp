@@ -1,6 +1,6 @@
 // Headless forms: stored geometry, visibility and enabled flags, no window system.
 #include "forms/backend.h"
-#include "state.h"
+#include "native.h"
 
 namespace forms::headless {
 

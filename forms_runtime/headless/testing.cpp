@@ -8,7 +8,7 @@
 #include "forms/events.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
-#include "state.h"
+#include "native.h"
 
 namespace forms::testing {
 

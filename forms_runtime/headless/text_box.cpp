@@ -1,6 +1,6 @@
 // Headless text boxes keep their text in their native struct.
 #include "forms/backend.h"
-#include "state.h"
+#include "native.h"
 
 namespace forms::backend {
 

@@ -14,7 +14,7 @@
 #include "forms/events.h"
 #include "forms/internal.h"
 #include "native.h"
-#include "surface.h"
+#include "container.h"
 
 namespace forms::qt {
 
@@ -35,34 +35,6 @@ class FormWindow : public Surface<QWidget> {
     }
   }
 };
-
-void makeChildren(Container& container, QWidget& parent) {
-  for (Control* child : container.children()) {
-    if (!child->windowed()) continue;
-    QWidget* widget = nullptr;
-    switch (child->kind()) {
-      case ControlKind::PictureBox: widget = makePictureBox(static_cast<PictureBox&>(*child), parent); break;
-      case ControlKind::Frame: widget = makeFrame(static_cast<Frame&>(*child), parent); break;
-      case ControlKind::TextBox: widget = makeTextBox(static_cast<TextBox&>(*child), parent); break;
-      case ControlKind::CommandButton:
-        widget = makeCommandButton(static_cast<CommandButton&>(*child), parent);
-        break;
-      default: continue;
-    }
-    const PixelRect rect = child->pixelRect();
-    widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
-    bind(*child, widget);
-    if (Container* inner = child->asContainer()) makeChildren(*inner, *widget);
-  }
-}
-
-void unbindChildren(Container& container) {
-  for (Control* child : container.children()) {
-    if (!child->windowed()) continue;
-    if (Container* inner = child->asContainer()) unbindChildren(*inner);
-    unbind(*child);
-  }
-}
 
 QWidget* window(const Form& form) { return form.native->widget; }
 

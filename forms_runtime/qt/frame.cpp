@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "native.h"
-#include "surface.h"
+#include "container.h"
 
 namespace forms::qt {
 

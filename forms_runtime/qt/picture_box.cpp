@@ -1,6 +1,6 @@
 // Picture boxes: a plain widget with no border, painted in the box's colour, holding window-less controls.
 #include "native.h"
-#include "surface.h"
+#include "container.h"
 
 namespace forms::qt {
 

@@ -1,5 +1,5 @@
 // Start-up, the message loop and the end of the program; failures of Win32 calls and the dpi of windows.
-#include "win32.h"
+#include "native.h"
 
 #include <commctrl.h>
 
@@ -42,15 +42,6 @@ int dpiOf(HWND hwnd) {
 Scale scaleOf(const Control& control) {
   const Form& form = control.form();
   return {form.native != nullptr ? form.native->dpi : 96};
-}
-
-Control* controlOf(HWND hwnd) {
-  return hwnd != nullptr ? reinterpret_cast<Control*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
-}
-
-void bind(HWND hwnd, Control& control) {
-  control.native->hwnd = hwnd;
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 }
 
 }  // namespace forms::win32

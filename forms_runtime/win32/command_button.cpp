@@ -1,5 +1,5 @@
 // Command buttons as BUTTON controls; their BN_CLICKED reaches the forms layer through the container.
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

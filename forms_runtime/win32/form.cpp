@@ -1,9 +1,5 @@
-// Forms as top-level windows, and the window procedure that every container (form, picture box, frame) shares.
-#include "win32.h"
-
-#include <windowsx.h>
-
-#include <functional>
+// Forms as top-level windows: their frame, icon, messages of their own, showing, moving and the frame hold.
+#include "native.h"
 
 #include "forms/events.h"
 #include "forms/fatal.h"
@@ -14,23 +10,6 @@ namespace {
 
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
-
-std::int16_t buttonOf(UINT message) {
-  switch (message) {
-    case WM_LBUTTONDOWN: return vbLeftButton;
-    case WM_RBUTTONDOWN: return vbRightButton;
-    default: return vbMiddleButton;
-  }
-}
-
-// The keys held during a press, as the forms layer counts them.
-std::int16_t shiftOf(WPARAM keys) {
-  int shift = 0;
-  if ((keys & MK_SHIFT) != 0) shift |= vbShiftMask;
-  if ((keys & MK_CONTROL) != 0) shift |= vbCtrlMask;
-  if (GetKeyState(VK_MENU) < 0) shift |= vbAltMask;
-  return static_cast<std::int16_t>(shift);
-}
 
 // The icon name "quorb" is icon group 1 of the program file.
 HICON formIcon(const std::string& name, bool small) {
@@ -59,6 +38,7 @@ void fitClientArea(Form& form) {
         "SetWindowPos (client area of " + form.name() + ")");
 }
 
+}  // namespace
 
 LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -98,125 +78,6 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-}  // namespace
-
-void paintContainer(Container& container, HDC dc) {
-  RECT client;
-  GetClientRect(container.native->hwnd, &client);
-  HBRUSH own = nullptr;
-  FillRect(dc, &client, brushFor(container.backColor(), own));
-  if (own != nullptr) DeleteObject(own);
-  if (container.kind() == ControlKind::Frame) paintFrameDecoration(static_cast<const Frame&>(container), dc);
-  GdiPainter painter(dc, scaleOf(container));
-  paintWindowless(container, painter);
-}
-
-LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* control = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    bind(hwnd, *control);
-  }
-  Control* control = controlOf(hwnd);
-  Container* held = control != nullptr ? control->asContainer() : nullptr;
-  if (held == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-  Container& container = *held;
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;  // WM_PAINT fills the background with the container's colour
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(hwnd, &paint);
-      if (dc != nullptr) {
-        paintContainer(container, dc);
-        EndPaint(hwnd, &paint);
-      }
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      // A double-click's second press comes as WM_xBUTTONDBLCLK (CS_DBLCLKS) and is left to DefWindowProc.
-      const Scale scale = scaleOf(container);
-      events::mouseDown(container, scale.toLogical(GET_X_LPARAM(lParam)), scale.toLogical(GET_Y_LPARAM(lParam)),
-                        buttonOf(message), shiftOf(wParam));
-      return 0;
-    }
-    case WM_CTLCOLOREDIT: {
-      Control* child = controlOf(reinterpret_cast<HWND>(lParam));
-      if (child != nullptr && child->kind() == ControlKind::TextBox) {
-        return textBoxColors(static_cast<TextBox&>(*child), reinterpret_cast<HDC>(wParam));
-      }
-      break;
-    }
-    case WM_COMMAND: {
-      Control* child = controlOf(reinterpret_cast<HWND>(lParam));
-      if (child != nullptr && child->kind() == ControlKind::CommandButton && HIWORD(wParam) == BN_CLICKED) {
-        events::click(static_cast<CommandButton&>(*child));
-        return 0;
-      }
-      break;
-    }
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      break;
-    default:
-      if (container.kind() == ControlKind::Form) {
-        return formMessage(static_cast<Form&>(container), hwnd, message, wParam, lParam);
-      }
-      // An inner container never closes by itself (a multi-line edit's Escape asks its parent to).
-      if (message == WM_CLOSE) return 0;
-      break;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-void registerContainerClasses() {
-  for (const wchar_t* name : {kFormClass, kPictureBoxClass, kFrameClass}) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    // CS_DBLCLKS: the second press of a double-click arrives as a double-click, which no control handles.
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = containerProc;
-    windowClass.hInstance = state().instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = name;
-    if (RegisterClassExW(&windowClass) == 0) fail("RegisterClassExW " + utf8(name));
-  }
-}
-
-void createChildren(Container& container) {
-  HWND parent = container.native->hwnd;
-  for (Control* child : container.children()) {
-    if (!child->windowed()) continue;
-    child->native = new Native;
-    switch (child->kind()) {
-      case ControlKind::PictureBox: createPictureBox(static_cast<PictureBox&>(*child), parent); break;
-      case ControlKind::Frame: createFrame(static_cast<Frame&>(*child), parent); break;
-      case ControlKind::TextBox: createTextBox(static_cast<TextBox&>(*child), parent); break;
-      case ControlKind::CommandButton: createCommandButton(static_cast<CommandButton&>(*child), parent); break;
-      default: break;
-    }
-    // Each control has its own id, which the keyboard's dialog handling reports in WM_COMMAND.
-    SetWindowLongPtrW(child->native->hwnd, GWLP_ID, ++state().lastControlId);
-    // Siblings declared later lie on top, as in the layout table.
-    SetWindowPos(child->native->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (Container* inner = child->asContainer()) createChildren(*inner);
-  }
-}
-
-void placeChildren(Container& container) {
-  const Scale scale = scaleOf(container);
-  for (Control* child : container.children()) {
-    if (!child->windowed() || child->native == nullptr) continue;
-    const RECT rect = scale.toDevice(child->pixelRect());
-    check(SetWindowPos(child->native->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
-                       rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE),
-          "SetWindowPos (" + child->name() + ")");
-    SendMessageW(child->native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scale.dpi)), FALSE);
-    if (Container* inner = child->asContainer()) placeChildren(*inner);
-  }
 }
 
 }  // namespace forms::win32

@@ -1,5 +1,5 @@
 // Frames: a container window that draws the group box's etched edge and caption, then its window-less controls.
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

@@ -1,6 +1,6 @@
 // Pop-up menus: TrackPopupMenu at the pointer, left button only, returning the chosen item's position.
 #include "forms/internal.h"
-#include "win32.h"
+#include "native.h"
 
 namespace forms::backend {
 

@@ -1,7 +1,7 @@
 // Message boxes and the fatal report as MessageBoxW, owned by the program's active form.
 #include "forms/internal.h"
 #include "forms/runtime.h"
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

@@ -1,7 +1,7 @@
 // The three painting primitives of window-less controls, drawn with GDI.
 #include <algorithm>
 
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

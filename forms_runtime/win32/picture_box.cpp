@@ -1,5 +1,5 @@
 // Picture boxes: child windows that paint their window-less controls and pass presses to the forms layer.
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "forms/fatal.h"
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

@@ -8,7 +8,7 @@
 #include "../testing/drivers.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
-#include "win32.h"
+#include "native.h"
 
 namespace forms::testing {
 

@@ -1,5 +1,5 @@
 // Text is UTF-8 in the forms layer and UTF-16 in Win32: converted here, at the edge.
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

@@ -1,5 +1,5 @@
 // Text boxes as EDIT controls: colours through WM_CTLCOLOREDIT, text and focus through the window.
-#include "win32.h"
+#include "native.h"
 
 namespace forms::win32 {
 

@@ -6,7 +6,7 @@
 
 #include "support/program.h"
 #include "support/scripted_draws.h"
-#include "win32.h"
+#include "native.h"
 
 namespace ft = forms::testing;
 

@@ -85,8 +85,14 @@ int dpiOf(HWND hwnd);
 Control* controlOf(HWND hwnd);
 void bind(HWND hwnd, Control& control);
 
-// Every container (form, picture box, frame) shares one window procedure.
+// Every container (form, picture box, frame) shares one window procedure; a form's own messages go on
+// to formMessage.
 LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The button of a WM_xBUTTONDOWN, and the Shift value of the keys held with it.
+std::int16_t buttonOf(UINT message);
+std::int16_t shiftOf(WPARAM keys);
 void paintContainer(Container& container, HDC dc);
 
 // Windowed controls: make the native window inside its container's window, place it, and restyle it.

@@ -1,5 +1,5 @@
-// A container's own widget: it paints its background and its window-less children, and passes presses
-// on to them.
+// What every container (form, picture box, frame) shares: its widget paints its background and its
+// window-less children and passes presses on to them; container.cpp makes its windowed children.
 #pragma once
 
 #include <QMouseEvent>
@@ -29,5 +29,10 @@ class Surface : public Base {
   // The second press of a double-click reaches no handler.
   void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 };
+
+// Makes the widgets of a container's windowed controls inside its widget, placed as the layout says,
+// and forgets them again.
+void makeChildren(Container& container, QWidget& parent);
+void unbindChildren(Container& container);
 
 }  // namespace forms::qt

@@ -1,4 +1,4 @@
-// The headless backend's state: one struct per native window, the focus, the record of moves.
+// The headless backend's private state: one struct per native window, the record of moves, the end asked for.
 #pragma once
 
 #include <string>
