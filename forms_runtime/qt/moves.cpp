@@ -20,9 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a move may take to show before the window is taken not to move: window managers carry a
-// move out within a few milliseconds, and this leaves room for a busy one.
-constexpr auto kMoveWait = std::chrono::milliseconds(150);
+// How long a move may take to show before the window is taken not to move. Window managers carry a
+// move out within a few milliseconds once running; a compositor drawing without a GPU took up to
+// 120 ms for its first ones. Only a window system that leaves moves undone waits it out, once per window.
+constexpr auto kMoveWait = std::chrono::milliseconds(500);
 
 // Where the window system has a window's client area now. Wayland tells no client where its windows
 // are; the offscreen platform is its own window system.

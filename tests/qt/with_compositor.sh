@@ -38,10 +38,16 @@ EOF
   chmod +x "$work/inside.sh"
 }
 
+# A fresh session each time, as on a new machine: no settings left from an earlier run.
+session_env() {
+  env HOME="$work/session" XDG_RUNTIME_DIR="$work/session" XDG_CONFIG_HOME="$work/session/config" \
+    XDG_DATA_HOME="$work/session/data" XDG_CACHE_HOME="$work/session/cache" "$@"
+}
+
 case $compositor in
   mutter)
     inside_session
-    XDG_RUNTIME_DIR=$work/session dbus-run-session -- \
+    session_env dbus-run-session -- \
       mutter --wayland --headless --virtual-monitor 1280x800 -- "$work/inside.sh" >"$work/session.log" 2>&1 &
     session_pid=$!
     ;;
@@ -51,7 +57,7 @@ case $compositor in
     # platform plugin only starts in a binary of that name.
     mkdir "$work/kwin"
     cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
-    XDG_RUNTIME_DIR=$work/session dbus-run-session -- "$work/kwin/kwin_wayland" --virtual --xwayland \
+    session_env dbus-run-session -- "$work/kwin/kwin_wayland" --virtual --xwayland \
       --width 1280 --height 800 --exit-with-session "$work/inside.sh" >"$work/session.log" 2>&1 &
     session_pid=$!
     ;;
