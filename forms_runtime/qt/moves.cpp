@@ -2,7 +2,7 @@
 // its contents inside the window by the same offsets. The positions read back are the same either way.
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -76,20 +76,34 @@ void endInside(Form& form) {
   shiftContents(form, {});
 }
 
+// Runs when the event loop next handles events, that is once the handler that moved the form has
+// returned: the contents go back in place. The widget owns it; a destroyed form has nothing to settle.
+class ContentsBackInPlace : public QObject {
+ public:
+  explicit ContentsBackInPlace(QWidget& widget) : QObject(&widget), widget_(widget) { startTimer(0); }
+
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    killTimer(event->timerId());
+    if (Control* control = controlOf(&widget_)) {
+      endInside(static_cast<Form&>(*control));
+      if (control->native->repaintDue) widget_.update();
+      control->native->repaintDue = false;
+    }
+    deleteLater();
+  }
+
+ private:
+  QWidget& widget_;
+};
+
 void startInside(Form& form, QPoint from) {
   Native& native = *form.native;
   native.insideFrom = from;
   native.insideFromOnScreen = clientOnScreen(*native.widget);
   native.inside = from;
   // The contents end in place once the program's handler has returned, wherever its moves led.
-  QWidget* widget = native.widget;
-  QTimer::singleShot(0, widget, [widget] {
-    Control* control = controlOf(widget);
-    if (control == nullptr) return;
-    endInside(static_cast<Form&>(*control));
-    if (control->native->repaintDue) widget->update();
-    control->native->repaintDue = false;
-  });
+  new ContentsBackInPlace(*native.widget);
 }
 
 void moveInside(Form& form, QPoint outer) {
