@@ -102,9 +102,4 @@ QFont controlFont() {
   return font;
 }
 
-QColor toQColor(Color color) {
-  const Color resolved = standardScheme(color);
-  return {resolved.red(), resolved.green(), resolved.blue()};
-}
-
 }  // namespace forms::qt

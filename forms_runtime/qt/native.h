@@ -55,6 +55,7 @@ void bind(Control& control, QWidget* widget);
 void unbind(Control& control);
 
 QWidget* widgetOf(const Control& control);
+// A colour as the desktop shows it: system colours come from its palette (see colors.cpp).
 QColor toQColor(Color color);
 // The one control font of every form, chosen so that the layouts' texts fit.
 QFont controlFont();
