@@ -119,24 +119,17 @@ void moveInside(Form& form, QPoint outer) {
 }
 
 void askWindow(Form& form, QPoint outer) {
-  std::deque<QPoint>& unconfirmed = form.native->unconfirmedMoves;
-  if (unconfirmed.size() == 64) unconfirmed.pop_front();  // a window system that never reports back
-  unconfirmed.push_back(outer);
+  form.native->pendingMoves.asked(outer);
   form.native->widget->move(outer);
 }
 
 }  // namespace
 
-// The window system reported where a form's window now is. Reports of the form's own moves arrive
-// late and in order: each confirms the moves up to it. Any other report (the user dragged the window,
-// or the window manager placed it elsewhere) is where the window is, whatever was asked before.
+// The window system reported where a form's window now is.
 void positionReported(const QWidget* widget) {
   Control* control = controlOf(widget);
   if (control == nullptr || widget->windowHandle() == nullptr) return;
-  std::deque<QPoint>& unconfirmed = control->native->unconfirmedMoves;
-  const QPoint reported = widget->windowHandle()->framePosition();
-  const auto confirmed = std::find(unconfirmed.begin(), unconfirmed.end(), reported);
-  unconfirmed.erase(unconfirmed.begin(), confirmed == unconfirmed.end() ? confirmed : confirmed + 1);
+  control->native->pendingMoves.reported(widget->windowHandle()->framePosition());
 }
 
 }  // namespace forms::qt
@@ -146,9 +139,7 @@ namespace forms::backend {
 Point outerPosition(const Form& form) {
   const Native& native = *form.native;
   if (native.inside) return {native.inside->x(), native.inside->y()};
-  // Reports of earlier moves may still be on their way; the last move asked for is where the window goes.
-  const std::deque<QPoint>& unconfirmed = native.unconfirmedMoves;
-  const QPoint outer = unconfirmed.empty() ? native.widget->frameGeometry().topLeft() : unconfirmed.back();
+  const QPoint outer = native.pendingMoves.destination().value_or(native.widget->frameGeometry().topLeft());
   return {outer.x(), outer.y()};
 }
 
@@ -176,7 +167,7 @@ void holdFrame(Form& form) {
       // Left undone: the window is asked back where it was, so that a late move leaves it in place,
       // and the contents move instead, from now on.
       native.movesRefused = true;
-      const QPoint asked = native.unconfirmedMoves.back();
+      const QPoint asked = *native.pendingMoves.destination();
       qt::askWindow(form, native.beforeMove);
       qt::flushToWindowSystem();
       qt::startInside(form, native.beforeMove);

@@ -11,6 +11,8 @@
 #include "forms/form.h"
 
 #include <deque>
+
+#include "pending_moves.h"
 #include <optional>
 
 class QMouseEvent;
@@ -20,9 +22,8 @@ namespace forms {
 
 struct Native {
   QPointer<QWidget> widget;
-  // Forms only: outer positions the form was moved to that the window system has not reported back
-  // yet, oldest first. Until it has, Qt's own idea of the position may be one of the older ones.
-  std::deque<QPoint> unconfirmedMoves;
+  // Forms only: the moves the window system has not reported back yet.
+  qt::PendingMoves pendingMoves;
   // Forms only: where the window system leaves the window where it is, the form's contents move
   // inside it instead (see moves.cpp).
   bool movesRefused = false;
