@@ -37,8 +37,10 @@ Container* Control::asContainer() {
 
 const Container* Control::asContainer() const { return const_cast<Control*>(this)->asContainer(); }
 
+void internal::setNative(Control& control, Native* native) { control.native_ = native; }
+
 void Control::requireLoaded() const {
-  if (native == nullptr) fatal("Object not loaded (" + name_ + ")");
+  if (native_ == nullptr) fatal("Object not loaded (" + name_ + ")");
 }
 
 void Control::SetFocus() {

@@ -14,6 +14,12 @@ namespace forms {
 class Container;
 class Form;
 struct Native;  // a backend's state for one windowed control or form; each backend defines it
+class Control;
+
+namespace internal {
+// Gives a control its backend state, or takes it away (null); only backends call it.
+void setNative(Control& control, Native* native);
+}  // namespace internal
 
 enum class ControlKind : std::uint8_t { Form, PictureBox, Frame, TextBox, CommandButton, Image, Shape, Label };
 
@@ -63,9 +69,12 @@ class Control {
   // Ends the program with "Object not loaded" unless the control's native windows exist.
   void requireLoaded() const;
 
-  Native* native = nullptr;
+  // The backend's state of the control's window; null while it has none.
+  Native* native() const { return native_; }
 
  private:
+  friend void internal::setNative(Control& control, Native* native);
+  Native* native_ = nullptr;
   Container* container_;
   ControlKind kind_;
   std::string name_;

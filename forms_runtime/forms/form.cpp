@@ -29,7 +29,7 @@ Form::Form(std::string name, FormProps props)
 
 // The run time destroys a form's windows before it deletes the form: by then the derived members
 // that the backend's windows point to are gone.
-Form::~Form() { assert(native == nullptr && "a form is deleted only after it was unloaded"); }
+Form::~Form() { assert(native() == nullptr && "a form is deleted only after it was unloaded"); }
 
 PixelRect Form::clientPixels() const { return Bounds{0, 0, props_.clientWidth, props_.clientHeight}.pixels(); }
 
@@ -55,7 +55,7 @@ void Form::Left(Twips left) {
 
 void Form::Enabled(bool enabled) {
   enabled_ = enabled;
-  if (native != nullptr) backend::setEnabled(*this, enabled);
+  if (native() != nullptr) backend::setEnabled(*this, enabled);
 }
 
 void Form::PopupMenu(Menu& menu) {

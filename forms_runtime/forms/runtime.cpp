@@ -56,7 +56,7 @@ Form& adopt(std::unique_ptr<Form> form) {
   state().live.push_back(std::move(form));
   Form& loaded = *state().live.back();
   backend::createForm(loaded);
-  if (loaded.native == nullptr) fatal("Can't create the window of " + loaded.name());
+  if (loaded.native() == nullptr) fatal("Can't create the window of " + loaded.name());
   internal::EventScope scope;
   loaded.Form_Load();
   return loaded;
@@ -72,7 +72,7 @@ void show(Form& form) {
 }
 
 void unload(Form& form) {
-  if (form.native == nullptr || state().ended) return;
+  if (form.native() == nullptr || state().ended) return;
   {
     internal::EventScope scope;
     form.Form_Unload();
@@ -94,7 +94,7 @@ void End() {
   if (state().ended) return;
   state().ended = true;
   for (auto& form : state().live) {
-    if (form->native != nullptr) destroy(*form);
+    if (form->native() != nullptr) destroy(*form);
     state().unloaded.push_back(std::move(form));
   }
   state().live.clear();
@@ -105,7 +105,7 @@ void End() {
 bool ended() { return state().ended; }
 
 void holdFrame(Form& form) {
-  if (state().frameHold && form.native != nullptr) backend::holdFrame(form);
+  if (state().frameHold && form.native() != nullptr) backend::holdFrame(form);
 }
 
 void setFrameHold(bool enabled) { state().frameHold = enabled; }
@@ -127,7 +127,7 @@ namespace internal {
 
 void discardAllForms() {
   for (auto& form : state().live) {
-    if (form->native != nullptr) destroy(*form);
+    if (form->native() != nullptr) destroy(*form);
   }
   state().live.clear();
   state().focus = nullptr;

@@ -1,5 +1,6 @@
 // Headless forms: stored geometry, visibility and enabled flags, no window system.
 #include "forms/backend.h"
+#include "forms/internal.h"
 #include "native.h"
 
 namespace forms::headless {
@@ -17,35 +18,35 @@ void clearSteps() { state().steps.clear(); }
 namespace forms::backend {
 
 void createForm(Form& form) {
-  form.native = new Native;
-  form.forEachWindowed([](Control& control) { control.native = new Native; });
+  internal::setNative(form, new Native);
+  form.forEachWindowed([](Control& control) { internal::setNative(control, new Native); });
 }
 
 void destroyForm(Form& form) {
   form.forEachWindowed([](Control& control) {
-    delete control.native;
-    control.native = nullptr;
+    delete control.native();
+    internal::setNative(control, nullptr);
   });
-  delete form.native;
-  form.native = nullptr;
+  delete form.native();
+  internal::setNative(form, nullptr);
 }
 
 void showForm(Form& form) {
   // Default placement cascades new windows down and to the right, as window systems do.
   const int step = 26 * (headless::state().placed++ % 8);
-  form.native->outer = {100 + step, 80 + step};
-  form.native->visible = true;
+  form.native()->outer = {100 + step, 80 + step};
+  form.native()->visible = true;
 }
 
-void setEnabled(Form& form, bool enabled) { form.native->enabled = enabled; }
+void setEnabled(Form& form, bool enabled) { form.native()->enabled = enabled; }
 
-Point outerPosition(const Form& form) { return form.native->outer; }
+Point outerPosition(const Form& form) { return form.native()->outer; }
 
 void moveTo(Form& form, Point outer) {
-  form.native->outer = outer;
+  form.native()->outer = outer;
   headless::state().steps.push_back({headless::Step::Move, outer});
 }
 
-void holdFrame(Form& form) { headless::state().steps.push_back({headless::Step::Hold, form.native->outer}); }
+void holdFrame(Form& form) { headless::state().steps.push_back({headless::Step::Hold, form.native()->outer}); }
 
 }  // namespace forms::backend

@@ -43,7 +43,7 @@ void onHook(internal::HookPoint point, void* subject) {
 }
 
 void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
-  if (form.native == nullptr || !form.native->visible || !form.native->enabled) return;
+  if (form.native() == nullptr || !form.native()->visible || !form.native()->enabled) return;
   if (!form.clientPixels().contains(x, y)) return;
   Container* container = &form;
   while (Control* child = windowedChildAt(*container, x, y)) {
@@ -83,22 +83,22 @@ void doubleClick(Form& form, int x, int y, std::int16_t button) {
 }
 
 void type(TextBox& box, std::string_view text) {
-  if (box.native == nullptr || !box.form().Enabled()) return;
+  if (box.native() == nullptr || !box.form().Enabled()) return;
   box.SetFocus();
-  box.native->text += text;
+  box.native()->text += text;
 }
 
 void closeByFrame(Form& form) {
-  if (form.native != nullptr && form.native->visible) events::closeRequested(form);
+  if (form.native() != nullptr && form.native()->visible) events::closeRequested(form);
 }
 
 PixelRect clientArea(const Form& form) {
   const PixelRect size = form.clientPixels();
-  return {form.native->outer.x, form.native->outer.y, size.width, size.height};
+  return {form.native()->outer.x, form.native()->outer.y, size.width, size.height};
 }
 
-bool visible(const Form& form) { return form.native != nullptr && form.native->visible; }
-bool nativeEnabled(const Form& form) { return form.native != nullptr && form.native->enabled; }
+bool visible(const Form& form) { return form.native() != nullptr && form.native()->visible; }
+bool nativeEnabled(const Form& form) { return form.native() != nullptr && form.native()->enabled; }
 
 void settle() {}
 

@@ -4,8 +4,8 @@
 
 namespace forms::backend {
 
-void setText(TextBox& box, const std::string& text) { box.native->text = text; }
-std::string text(const TextBox& box) { return box.native->text; }
+void setText(TextBox& box, const std::string& text) { box.native()->text = text; }
+std::string text(const TextBox& box) { return box.native()->text; }
 
 // No window system keeps a focus here: the run time's own record of it is the only one.
 void setFocus(Control&) {}

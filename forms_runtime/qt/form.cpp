@@ -30,7 +30,7 @@ class FormWindow : public Surface<QWidget> {
   }
 };
 
-QWidget* window(const Form& form) { return form.native->widget; }
+QWidget* window(const Form& form) { return form.native()->widget; }
 
 }  // namespace
 

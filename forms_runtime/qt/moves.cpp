@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "forms/backend.h"
-#include "native.h"
 #include "forms/internal.h"
+#include "native.h"
 
 namespace forms::qt {
 
@@ -55,14 +55,14 @@ void shiftContents(Form& form, QPoint offset) {
     const QPoint place = QPoint(rect.left, rect.top) + offset;
     if (widget->pos() == place) continue;
     widget->move(place);
-    form.native->repaintDue = true;
+    form.native()->repaintDue = true;
   }
 }
 
 // The offset of the contents: where the form is against where its window is. If the window itself
 // has moved meanwhile, its move counts, so that the two never add up.
 void showInside(Form& form) {
-  Native& native = *form.native;
+  Native& native = *form.native();
   QPoint offset = *native.inside - native.insideFrom;
   if (native.insideFromOnScreen) {
     if (const std::optional<QPoint> now = clientOnScreen(*native.widget)) offset -= *now - *native.insideFromOnScreen;
@@ -71,8 +71,8 @@ void showInside(Form& form) {
 }
 
 void endInside(Form& form) {
-  if (!form.native->inside) return;
-  form.native->inside.reset();
+  if (!form.native()->inside) return;
+  form.native()->inside.reset();
   shiftContents(form, {});
 }
 
@@ -87,8 +87,8 @@ class ContentsBackInPlace : public QObject {
     killTimer(event->timerId());
     if (Control* control = controlOf(&widget_)) {
       endInside(static_cast<Form&>(*control));
-      if (control->native->repaintDue) widget_.update();
-      control->native->repaintDue = false;
+      if (control->native()->repaintDue) widget_.update();
+      control->native()->repaintDue = false;
     }
     deleteLater();
   }
@@ -98,7 +98,7 @@ class ContentsBackInPlace : public QObject {
 };
 
 void startInside(Form& form, QPoint from) {
-  Native& native = *form.native;
+  Native& native = *form.native();
   native.insideFrom = from;
   native.insideFromOnScreen = clientOnScreen(*native.widget);
   native.inside = from;
@@ -107,7 +107,7 @@ void startInside(Form& form, QPoint from) {
 }
 
 void moveInside(Form& form, QPoint outer) {
-  Native& native = *form.native;
+  Native& native = *form.native();
   if (!native.inside) {
     const backend::Point from = backend::outerPosition(form);
     startInside(form, {from.x, from.y});
@@ -119,8 +119,8 @@ void moveInside(Form& form, QPoint outer) {
 }
 
 void askWindow(Form& form, QPoint outer) {
-  form.native->pendingMoves.asked(outer);
-  form.native->widget->move(outer);
+  form.native()->pendingMoves.asked(outer);
+  form.native()->widget->move(outer);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void askWindow(Form& form, QPoint outer) {
 void positionReported(const QWidget* widget) {
   Control* control = controlOf(widget);
   if (control == nullptr || widget->windowHandle() == nullptr) return;
-  control->native->pendingMoves.reported(widget->windowHandle()->framePosition());
+  control->native()->pendingMoves.reported(widget->windowHandle()->framePosition());
 }
 
 }  // namespace forms::qt
@@ -137,14 +137,14 @@ void positionReported(const QWidget* widget) {
 namespace forms::backend {
 
 Point outerPosition(const Form& form) {
-  const Native& native = *form.native;
+  const Native& native = *form.native();
   if (native.inside) return {native.inside->x(), native.inside->y()};
   const QPoint outer = native.pendingMoves.destination().value_or(native.widget->frameGeometry().topLeft());
   return {outer.x(), outer.y()};
 }
 
 void moveTo(Form& form, Point outer) {
-  Native& native = *form.native;
+  Native& native = *form.native();
   if (native.movesRefused) {
     qt::moveInside(form, {outer.x, outer.y});
     return;
@@ -158,7 +158,7 @@ void moveTo(Form& form, Point outer) {
 }
 
 void holdFrame(Form& form) {
-  Native& native = *form.native;
+  Native& native = *form.native();
   QWidget* widget = native.widget;
   qt::flushToWindowSystem();
   if (native.checkMove) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <unordered_map>
+#include "forms/internal.h"
 
 namespace forms::qt {
 
@@ -24,17 +25,17 @@ Control* controlOf(const QWidget* widget) {
 void bind(Control& control, QWidget* widget) {
   // Named as the control, so that tools and benchmarks find a widget by the layout's name.
   widget->setObjectName(QString::fromStdString(control.name()));
-  control.native = new Native{widget};
+  internal::setNative(control, new Native{widget});
   registry()[widget] = &control;
 }
 
 void unbind(Control& control) {
-  if (control.native == nullptr) return;
-  registry().erase(control.native->widget.data());
-  delete control.native;
-  control.native = nullptr;
+  if (control.native() == nullptr) return;
+  registry().erase(control.native()->widget.data());
+  delete control.native();
+  internal::setNative(control, nullptr);
 }
 
-QWidget* widgetOf(const Control& control) { return control.native == nullptr ? nullptr : control.native->widget.data(); }
+QWidget* widgetOf(const Control& control) { return control.native() == nullptr ? nullptr : control.native()->widget.data(); }
 
 }  // namespace forms::qt

@@ -41,7 +41,7 @@ int dpiOf(HWND hwnd) {
 
 Scale scaleOf(const Control& control) {
   const Form& form = control.form();
-  return {form.native != nullptr ? form.native->dpi : 96};
+  return {form.native() != nullptr ? form.native()->dpi : 96};
 }
 
 }  // namespace forms::win32

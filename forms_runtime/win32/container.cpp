@@ -3,13 +3,14 @@
 #include <windowsx.h>
 
 #include "forms/events.h"
+#include "forms/internal.h"
 #include "native.h"
 
 namespace forms::win32 {
 
 void paintContainer(Container& container, HDC dc) {
   RECT client;
-  GetClientRect(container.native->hwnd, &client);
+  GetClientRect(container.native()->hwnd, &client);
   HBRUSH own = nullptr;
   FillRect(dc, &client, brushFor(container.backColor(), own));
   if (own != nullptr) DeleteObject(own);
@@ -92,10 +93,10 @@ void registerContainerClasses() {
 }
 
 void createChildren(Container& container) {
-  HWND parent = container.native->hwnd;
+  HWND parent = container.native()->hwnd;
   for (Control* child : container.children()) {
     if (!child->windowed()) continue;
-    child->native = new Native;
+    internal::setNative(*child, new Native);
     switch (child->kind()) {
       case ControlKind::PictureBox: createPictureBox(static_cast<PictureBox&>(*child), parent); break;
       case ControlKind::Frame: createFrame(static_cast<Frame&>(*child), parent); break;
@@ -104,9 +105,9 @@ void createChildren(Container& container) {
       default: break;
     }
     // Each control has its own id, which the keyboard's dialog handling reports in WM_COMMAND.
-    SetWindowLongPtrW(child->native->hwnd, GWLP_ID, ++state().lastControlId);
+    SetWindowLongPtrW(child->native()->hwnd, GWLP_ID, ++state().lastControlId);
     // Siblings declared later lie on top, as in the layout table.
-    SetWindowPos(child->native->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(child->native()->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (Container* inner = child->asContainer()) createChildren(*inner);
   }
 }
@@ -114,12 +115,12 @@ void createChildren(Container& container) {
 void placeChildren(Container& container) {
   const Scale scale = scaleOf(container);
   for (Control* child : container.children()) {
-    if (!child->windowed() || child->native == nullptr) continue;
+    if (!child->windowed() || child->native() == nullptr) continue;
     const RECT rect = scale.toDevice(child->pixelRect());
-    check(SetWindowPos(child->native->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+    check(SetWindowPos(child->native()->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
                        rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE),
           "SetWindowPos (" + child->name() + ")");
-    SendMessageW(child->native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scale.dpi)), FALSE);
+    SendMessageW(child->native()->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scale.dpi)), FALSE);
     if (Container* inner = child->asContainer()) placeChildren(*inner);
   }
 }

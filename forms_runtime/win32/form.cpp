@@ -3,6 +3,7 @@
 
 #include "forms/events.h"
 #include "forms/fatal.h"
+#include "forms/internal.h"
 
 namespace forms::win32 {
 
@@ -25,8 +26,8 @@ HICON formIcon(const std::string& name, bool small) {
 
 // Sizes the window so that its client area is exactly the form's, whatever the frame measures.
 void fitClientArea(Form& form) {
-  HWND hwnd = form.native->hwnd;
-  const Scale scale{form.native->dpi};
+  HWND hwnd = form.native()->hwnd;
+  const Scale scale{form.native()->dpi};
   const PixelRect client = form.clientPixels();
   RECT outer;
   RECT inner;
@@ -50,9 +51,9 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       // Coming back to a form returns the focus to the control that had it, as in a dialog.
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(hwnd, focus)) form.native->lastFocus = focus;
-      } else if (form.native->lastFocus != nullptr && IsWindow(form.native->lastFocus)) {
-        SetFocus(form.native->lastFocus);
+        if (focus != nullptr && IsChild(hwnd, focus)) form.native()->lastFocus = focus;
+      } else if (form.native()->lastFocus != nullptr && IsWindow(form.native()->lastFocus)) {
+        SetFocus(form.native()->lastFocus);
         return 0;
       }
       break;
@@ -60,12 +61,12 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       // Enter presses the focused button, as in a dialog.
       Control* focus = controlOf(GetFocus());
       if (focus != nullptr && focus->kind() == ControlKind::CommandButton && &focus->form() == &form) {
-        return MAKELRESULT(GetDlgCtrlID(focus->native->hwnd), DC_HASDEFID);
+        return MAKELRESULT(GetDlgCtrlID(focus->native()->hwnd), DC_HASDEFID);
       }
       return 0;
     }
     case WM_DPICHANGED: {
-      form.native->dpi = HIWORD(wParam);
+      form.native()->dpi = HIWORD(wParam);
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -86,12 +87,12 @@ namespace forms::backend {
 
 void createForm(Form& form) {
   using namespace win32;
-  form.native = new Native;
+  internal::setNative(form, new Native);
   // Placed by the window system (CW_USEDEFAULT), no owner: every form has its own task bar button.
   HWND hwnd = CreateWindowExW(kFormExStyle, kFormClass, wide(form.props().caption).c_str(), kFormStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr, state().instance, &form);
   check(hwnd, "CreateWindowExW (" + form.name() + ")");
-  form.native->dpi = dpiOf(hwnd);
+  form.native()->dpi = dpiOf(hwnd);
   if (!form.props().icon.empty()) {
     SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(formIcon(form.props().icon, false)));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(formIcon(form.props().icon, true)));
@@ -102,37 +103,37 @@ void createForm(Form& form) {
 }
 
 void destroyForm(Form& form) {
-  if (form.native == nullptr) return;
+  if (form.native() == nullptr) return;
   // Destroying the top-level window destroys its children; their objects are freed afterwards.
-  if (form.native->hwnd != nullptr && IsWindow(form.native->hwnd)) DestroyWindow(form.native->hwnd);
+  if (form.native()->hwnd != nullptr && IsWindow(form.native()->hwnd)) DestroyWindow(form.native()->hwnd);
   form.forEachWindowed([](Control& control) {
-    if (control.native == nullptr) return;
-    if (control.native->ownBrush != nullptr) DeleteObject(control.native->ownBrush);
-    delete control.native;
-    control.native = nullptr;
+    if (control.native() == nullptr) return;
+    if (control.native()->ownBrush != nullptr) DeleteObject(control.native()->ownBrush);
+    delete control.native();
+    internal::setNative(control, nullptr);
   });
-  delete form.native;
-  form.native = nullptr;
+  delete form.native();
+  internal::setNative(form, nullptr);
 }
 
 void showForm(Form& form) {
-  HWND hwnd = form.native->hwnd;
+  HWND hwnd = form.native()->hwnd;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   win32::check(UpdateWindow(hwnd), "UpdateWindow (" + form.name() + ")");
 }
 
-void setEnabled(Form& form, bool enabled) { EnableWindow(form.native->hwnd, enabled ? TRUE : FALSE); }
+void setEnabled(Form& form, bool enabled) { EnableWindow(form.native()->hwnd, enabled ? TRUE : FALSE); }
 
 Point outerPosition(const Form& form) {
   RECT outer;
-  win32::check(GetWindowRect(form.native->hwnd, &outer), "GetWindowRect (" + form.name() + ")");
-  const win32::Scale scale{form.native->dpi};
+  win32::check(GetWindowRect(form.native()->hwnd, &outer), "GetWindowRect (" + form.name() + ")");
+  const win32::Scale scale{form.native()->dpi};
   return {scale.toLogical(outer.left), scale.toLogical(outer.top)};
 }
 
 void moveTo(Form& form, Point outer) {
-  const win32::Scale scale{form.native->dpi};
-  win32::check(SetWindowPos(form.native->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
+  const win32::Scale scale{form.native()->dpi};
+  win32::check(SetWindowPos(form.native()->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE),
                "SetWindowPos (move " + form.name() + ")");
 }
@@ -145,7 +146,7 @@ void holdFrame(Form& form) {
     return dwm != nullptr ? reinterpret_cast<DwmFlushFn>(reinterpret_cast<void (*)()>(GetProcAddress(dwm, "DwmFlush")))
                           : nullptr;
   }();
-  UpdateWindow(form.native->hwnd);
+  UpdateWindow(form.native()->hwnd);
   if (dwmFlush == nullptr || FAILED(dwmFlush())) GdiFlush();
   Sleep(16);
 }

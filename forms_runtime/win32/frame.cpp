@@ -18,7 +18,7 @@ void paintFrameDecoration(const Frame& frame, HDC dc) {
   SIZE text{};
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
   RECT edge;
-  GetClientRect(frame.native->hwnd, &edge);
+  GetClientRect(frame.native()->hwnd, &edge);
   edge.top = text.cy / 2;
   DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
   // The caption sits on the top edge, with the frame's colour behind it.

@@ -17,10 +17,10 @@ int popupMenu(Form& form, Menu& menu) {
   }
   POINT at{};
   check(GetCursorPos(&at), "GetCursorPos");
-  MenuShown shown{form.native->hwnd, popup};
+  MenuShown shown{form.native()->hwnd, popup};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   const BOOL chosen = TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y, 0,
-                                     form.native->hwnd, nullptr);
+                                     form.native()->hwnd, nullptr);
   DestroyMenu(popup);
   return chosen > 0 ? chosen - 1 : -1;
 }

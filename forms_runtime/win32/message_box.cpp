@@ -12,7 +12,7 @@ HWND activeForm() {
   const Control* control = controlOf(active);
   if (control != nullptr && control->kind() == ControlKind::Form) return active;
   const auto forms = loadedForms();
-  return forms.empty() || forms.front()->native == nullptr ? nullptr : forms.front()->native->hwnd;
+  return forms.empty() || forms.front()->native() == nullptr ? nullptr : forms.front()->native()->hwnd;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ Control* controlOf(HWND hwnd) {
 }
 
 void bind(HWND hwnd, Control& control) {
-  control.native->hwnd = hwnd;
+  control.native()->hwnd = hwnd;
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 }
 

@@ -1,12 +1,12 @@
 // Test drivers for Win32: presses are real window messages to the window under the pixel, and modal
 // menus and message boxes are answered from inside their own message loops by a timer.
+#include "forms/internal.h"
 #include "forms/testing.h"
 
 #include <string>
 #include <vector>
 
 #include "../testing/drivers.h"
-#include "forms/internal.h"
 #include "forms/runtime.h"
 #include "native.h"
 
@@ -160,9 +160,9 @@ ButtonMessages messagesFor(std::int16_t button) {
 // window system routes a real press. Nothing arrives where a window on the way is disabled.
 void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
   drivers::installHook();
-  if (form.native == nullptr || !IsWindowVisible(form.native->hwnd)) return;
-  HWND root = form.native->hwnd;
-  const win32::Scale scale{form.native->dpi};
+  if (form.native() == nullptr || !IsWindowVisible(form.native()->hwnd)) return;
+  HWND root = form.native()->hwnd;
+  const win32::Scale scale{form.native()->dpi};
   RECT client;
   GetClientRect(root, &client);
   POINT at{scale.toDevice(x), scale.toDevice(y)};
@@ -213,31 +213,31 @@ void doubleClick(Form& form, int x, int y, std::int16_t button) {
 }
 
 void type(TextBox& box, std::string_view text) {
-  if (box.native == nullptr || !box.form().Enabled()) return;
+  if (box.native() == nullptr || !box.form().Enabled()) return;
   box.SetFocus();
-  for (wchar_t unit : win32::wide(text)) SendMessageW(box.native->hwnd, WM_CHAR, unit, 1);
+  for (wchar_t unit : win32::wide(text)) SendMessageW(box.native()->hwnd, WM_CHAR, unit, 1);
 }
 
 void closeByFrame(Form& form) {
   drivers::installHook();
-  if (form.native != nullptr && IsWindowVisible(form.native->hwnd)) {
-    SendMessageW(form.native->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (form.native() != nullptr && IsWindowVisible(form.native()->hwnd)) {
+    SendMessageW(form.native()->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
 }
 
 PixelRect clientArea(const Form& form) {
-  HWND hwnd = form.native->hwnd;
+  HWND hwnd = form.native()->hwnd;
   RECT client;
   GetClientRect(hwnd, &client);
   POINT origin{0, 0};
   ClientToScreen(hwnd, &origin);
-  const win32::Scale scale{form.native->dpi};
+  const win32::Scale scale{form.native()->dpi};
   return {scale.toLogical(origin.x), scale.toLogical(origin.y), scale.toLogical(client.right),
           scale.toLogical(client.bottom)};
 }
 
-bool visible(const Form& form) { return form.native != nullptr && IsWindowVisible(form.native->hwnd); }
-bool nativeEnabled(const Form& form) { return form.native != nullptr && IsWindowEnabled(form.native->hwnd); }
+bool visible(const Form& form) { return form.native() != nullptr && IsWindowVisible(form.native()->hwnd); }
+bool nativeEnabled(const Form& form) { return form.native() != nullptr && IsWindowEnabled(form.native()->hwnd); }
 
 // Handles what is queued; the end of the program posts WM_QUIT, which a test run ignores.
 void settle() {

@@ -18,7 +18,7 @@ void createTextBox(TextBox& box, HWND parent) {
 LRESULT textBoxColors(TextBox& box, HDC dc) {
   SetTextColor(dc, colorRef(box.props().foreColor));
   SetBkColor(dc, colorRef(box.props().backColor));
-  return reinterpret_cast<LRESULT>(brushFor(box.props().backColor, box.native->ownBrush));
+  return reinterpret_cast<LRESULT>(brushFor(box.props().backColor, box.native()->ownBrush));
 }
 
 }  // namespace forms::win32
@@ -26,18 +26,18 @@ LRESULT textBoxColors(TextBox& box, HDC dc) {
 namespace forms::backend {
 
 void setText(TextBox& box, const std::string& text) {
-  win32::check(SetWindowTextW(box.native->hwnd, win32::wide(text).c_str()), "SetWindowTextW (" + box.name() + ")");
+  win32::check(SetWindowTextW(box.native()->hwnd, win32::wide(text).c_str()), "SetWindowTextW (" + box.name() + ")");
 }
 
 std::string text(const TextBox& box) {
-  const int length = GetWindowTextLengthW(box.native->hwnd);
+  const int length = GetWindowTextLengthW(box.native()->hwnd);
   std::wstring content(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(box.native->hwnd, content.data(), length + 1);
+  const int copied = GetWindowTextW(box.native()->hwnd, content.data(), length + 1);
   content.resize(static_cast<std::size_t>(copied));
   return win32::utf8(content);
 }
 
-void setFocus(Control& control) { SetFocus(control.native->hwnd); }
+void setFocus(Control& control) { SetFocus(control.native()->hwnd); }
 
 Control* focusedControl() {
   Control* control = win32::controlOf(GetFocus());

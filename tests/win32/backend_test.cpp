@@ -12,7 +12,7 @@ namespace ft = forms::testing;
 
 namespace {
 
-HWND hwndOf(const forms::Control& control) { return control.native->hwnd; }
+HWND hwndOf(const forms::Control& control) { return control.native()->hwnd; }
 
 class Win32Backend : public StartedProgram {
  protected:
@@ -184,7 +184,7 @@ TEST_F(Win32Backend, ReactivatingAFormGivesTheFocusBackToTheControlThatHadIt) {
 
 // Moved to a monitor of another dpi, Main keeps its layout in logical pixels at the new scale.
 TEST_F(Win32Backend, AChangeOfDpiRescalesTheFormAndItsControls) {
-  const int dpi = main->native->dpi;
+  const int dpi = main->native()->dpi;
   const auto changeTo = [&](int to) {
     RECT outer;
     GetWindowRect(hwndOf(*main), &outer);
@@ -211,7 +211,7 @@ TEST_F(Win32Backend, AChangeOfDpiRescalesTheFormAndItsControls) {
 TEST_F(Win32Backend, FormsAreAtTheScreensDpi) {
   wchar_t asked[8] = {};
   const int expected = GetEnvironmentVariableW(L"QUORB_WINE_DPI", asked, 8) > 0 ? _wtoi(asked) : 96;
-  EXPECT_EQ(main->native->dpi, expected);
+  EXPECT_EQ(main->native()->dpi, expected);
   RECT client;
   GetClientRect(hwndOf(*main), &client);
   EXPECT_EQ(client.right, MulDiv(442, expected, 96));
