@@ -37,4 +37,5 @@ QUORB_LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark
   libxcb1-dev libfontconfig-dev xvfb xauth openbox x11-utils xdotool imagemagick python3 python3-pil fonts-urw-base35
   fonts-dejavu-core desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file)
 # What the Windows program and its tests under Wine need.
-QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 python3-pefile icoutils zip)
+# fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
+QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3-pefile icoutils zip)
