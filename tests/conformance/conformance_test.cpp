@@ -31,6 +31,10 @@ TEST_F(Conformance, StartsWithItsLayoutAnEmptyAnswerAndTheFocusOnTheSink) {
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
   EXPECT_EQ(main->oracle.Answers(25), "Yes") << "Form_Load fills the answers";
   EXPECT_EQ(forms::loadedForms().size(), 1u) << "Help is not created before it is asked for";
+  ASSERT_EQ(main->menus().size(), 1u);
+  EXPECT_EQ(main->menus().front(), &main->mnuPopUp);
+  EXPECT_EQ(main->mnuPopUp.caption(), "file");
+  EXPECT_FALSE(main->mnuPopUp.visible()) << "no menu bar: the menu only pops up";
 }
 
 enum class Effect { Nothing, Consultation, Menu };

@@ -31,12 +31,21 @@ class Win32Backend : public StartedProgram {
   ScriptedDraws draws{{drawFor(3), drawFor(9)}};
 };
 
+std::string windowText(HWND hwnd) {
+  wchar_t text[64] = {};
+  GetWindowTextW(hwnd, text, 64);
+  return forms::win32::utf8(text);
+}
+
 TEST_F(Win32Backend, FormsAreUnownedOverlappedWindowsOfADoubleClickClassWithTheProgramIcon) {
   Help* help = openHelp();
   ASSERT_NE(help, nullptr);
-  for (forms::Form* form : {static_cast<forms::Form*>(main), static_cast<forms::Form*>(help)}) {
+  const std::pair<forms::Form*, const char*> captions[] = {{main, "The Quorb by ZORVIX!"}, {help, "Help on the Quorb"}};
+  for (const auto& [form, caption] : captions) {
     SCOPED_TRACE(form->name());
     HWND hwnd = hwndOf(*form);
+    EXPECT_EQ(windowText(hwnd), caption);
+    EXPECT_EQ(GetMenu(hwnd), nullptr) << "no menu bar";
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_EQ(GetWindow(hwnd, GW_OWNER), nullptr) << "no owner: a task bar button of its own";
@@ -50,6 +59,8 @@ TEST_F(Win32Backend, FormsAreUnownedOverlappedWindowsOfADoubleClickClassWithTheP
     EXPECT_EQ(client.bottom, form->clientPixels().height);
   }
   EXPECT_NE(GetClassLongPtrW(hwndOf(main->Picture1), GCL_STYLE) & CS_DBLCLKS, 0u);
+  EXPECT_EQ(windowText(hwndOf(help->Frame1)), "Please Read:");
+  EXPECT_EQ(windowText(hwndOf(help->cmdBack)), "Back");
 }
 
 TEST_F(Win32Backend, AnswerBoxWrapsWithoutScrollingAndTheSinkIsASingleLine) {
