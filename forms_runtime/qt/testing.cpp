@@ -114,16 +114,21 @@ void menuShown(QMenu& menu) {
 }
 
 void messageBoxShown(QMessageBox& box, bool fatalReport) {
-  bool answered = false;
+  // With no answer queued, and for the fatal report, the box is closed as its frame closes it.
+  BoxClosed how = BoxClosed::ByFrame;
   if (!fatalReport) {
     drivers::recordMessageBox(box.text().toStdString(), box.windowTitle().toStdString(), styleShown(box));
-    answered = drivers::takeMessageBoxAnswer();
+    how = drivers::takeMessageBoxAnswer().value_or(BoxClosed::ByFrame);
   }
-  new InModalLoop(box, [&box, answered] {
+  new InModalLoop(box, [&box, how] {
     drivers::runDuringModal();
     QAbstractButton* ok = box.button(QMessageBox::Ok);
-    if (answered && ok != nullptr) {
+    if (how == BoxClosed::ByOk && ok != nullptr) {
       QTest::mouseClick(ok, Qt::LeftButton);
+    } else if (how == BoxClosed::ByEscape) {
+      QTest::keyClick(&box, Qt::Key_Escape);
+    } else if (box.windowHandle() != nullptr) {
+      box.windowHandle()->close();  // the window manager's close request
     } else {
       box.close();
     }

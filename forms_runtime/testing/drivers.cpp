@@ -13,7 +13,7 @@ namespace {
 
 struct Queues {
   std::deque<int> menuAnswers;
-  int messageBoxAnswers = 0;
+  std::deque<BoxClosed> messageBoxAnswers;
   std::function<void()> duringModal;
   MenuSeen menuSeen;
   MessageBoxSeen messageBoxSeen;
@@ -31,9 +31,9 @@ void answerMenu(int item) {
   queues().menuAnswers.push_back(item);
 }
 
-void answerMessageBox() {
+void answerMessageBox(BoxClosed how) {
   drivers::installHook();
-  ++queues().messageBoxAnswers;
+  queues().messageBoxAnswers.push_back(how);
 }
 
 void duringNextModal(std::function<void()> action) {
@@ -54,10 +54,12 @@ int takeMenuAnswer() {
   return answer;
 }
 
-bool takeMessageBoxAnswer() {
-  if (queues().messageBoxAnswers == 0) return false;
-  --queues().messageBoxAnswers;
-  return true;
+std::optional<BoxClosed> takeMessageBoxAnswer() {
+  auto& answers = queues().messageBoxAnswers;
+  if (answers.empty()) return std::nullopt;
+  const BoxClosed how = answers.front();
+  answers.pop_front();
+  return how;
 }
 
 void runDuringModal() {

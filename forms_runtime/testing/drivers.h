@@ -2,6 +2,7 @@
 // next modal loop, and the record of what the menus and boxes showed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ void installHook();
 
 // The answer for the menu being shown, -1 when none is queued.
 int takeMenuAnswer();
-// Whether OK is to be pressed on the box being shown; otherwise it is closed.
-bool takeMessageBoxAnswer();
+// How the box being shown is to be closed; none queued: the drivers close it as its frame does.
+std::optional<BoxClosed> takeMessageBoxAnswer();
 // Runs the action queued by duringNextModal, if any, once.
 void runDuringModal();
 

@@ -44,6 +44,11 @@ void CALLBACK answerMenuNow(HWND, UINT, UINT_PTR, DWORD) {
   PostMessageW(answers().owner, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+void CALLBACK dismissMenuNow(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  EndMenu();
+}
+
 BOOL CALLBACK findDialog(HWND hwnd, LPARAM found) {
   wchar_t name[16] = {};
   GetClassNameW(hwnd, name, 16);
@@ -85,25 +90,32 @@ BOOL CALLBACK readBoxChild(HWND child, LPARAM into) {
   return TRUE;
 }
 
-// Runs inside MessageBoxW's loop: presses OK when an answer is queued, else closes the box.
+// Runs inside MessageBoxW's loop: closes the box the way the queued answer says, through the box's own
+// dialog handling (OK clicked, Escape pressed on its focused button, the frame's close command).
 void CALLBACK answerMessageBoxNow(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr) return;  // not up yet: the timer comes again
   stopTimer();
-  bool answered = false;
+  BoxClosed how = BoxClosed::ByFrame;
   if (!answers().fatalReport) {
     BoxContents contents;
     EnumChildWindows(box, readBoxChild, reinterpret_cast<LPARAM>(&contents));
     const bool plain = contents.buttons == 1 && GetDlgItem(box, IDOK) != nullptr && !contents.icon;
     drivers::recordMessageBox(win32::utf8(contents.text), win32::utf8(windowText(box)), plain ? 0 : -1);
-    answered = drivers::takeMessageBoxAnswer();
+    how = drivers::takeMessageBoxAnswer().value_or(BoxClosed::ByFrame);
   }
   drivers::runDuringModal();
-  if (answered) {
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-  } else {
-    PostMessageW(box, WM_CLOSE, 0, 0);
+  HWND ok = GetDlgItem(box, IDOK);
+  switch (how) {
+    case BoxClosed::ByOk:
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+      break;
+    case BoxClosed::ByEscape:
+      PostMessageW(ok != nullptr ? ok : box, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageW(ok != nullptr ? ok : box, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+      break;
+    case BoxClosed::ByFrame: PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); break;
   }
 }
 
@@ -194,7 +206,13 @@ void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, 
     SetKeyboardState(keyboard);
   }
   SendMessageW(target, secondOfDoubleClick ? messages.doubleClick : messages.down, keys, where);
-  if (IsWindow(target)) SendMessageW(target, messages.up, keys & ~messages.keys, where);
+  if (IsWindow(target)) {
+    // A right release may open the platform's own menu, an edit box's: dismissed again from inside its
+    // loop. The program's menu opens on the press and is answered from the queue, before this timer exists.
+    const UINT_PTR dismiss = button == vbRightButton ? SetTimer(nullptr, 0, USER_TIMER_MINIMUM, dismissMenuNow) : 0;
+    SendMessageW(target, messages.up, keys & ~messages.keys, where);
+    if (dismiss != 0) KillTimer(nullptr, dismiss);
+  }
   if (alt) {
     keyboard[VK_MENU] &= 0x7F;
     SetKeyboardState(keyboard);

@@ -40,4 +40,5 @@ QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdo
   fonts-urw-base35 desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file lintian man-db
   mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils)
 # What the Windows program and its tests under Wine need.
-QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 python3-pefile icoutils zip)
+# fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
+QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3-pefile icoutils zip)
