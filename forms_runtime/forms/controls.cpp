@@ -66,8 +66,9 @@ void Container::forEachWindowed(const std::function<void(Control&)>& visit) cons
 }
 
 Control* Container::hitTest(int x, int y) const {
-  for (Control* child : windowless()) {
-    const bool takesMouse = child->kind() != ControlKind::Shape;
+  // Declaration order is front to back among window-less children.
+  for (Control* child : children_) {
+    const bool takesMouse = !child->windowed() && child->kind() != ControlKind::Shape;
     if (takesMouse && child->pixelRect().contains(x, y)) return child;
   }
   return nullptr;
