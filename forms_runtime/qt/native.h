@@ -63,6 +63,11 @@ void mousePressed(QWidget& surface, QMouseEvent& event);
 const QPixmap& picture(const std::string& name);
 const QIcon& icon(const std::string& name);
 
+// Screen readers: the accessible view of containers, installed once the application exists, and a
+// widget's part in it, given once the widget stands for its control.
+void installAccessibility();
+void bindForScreenReaders(const Control& control, QWidget& widget);
+
 // Qt's connection to the X server; null on platforms without one.
 xcb_connection_t* xcbConnection();
 // Makes the window system apply what has been sent to it so far; a no-op where there is none.
