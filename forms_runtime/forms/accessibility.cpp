@@ -59,7 +59,10 @@ std::vector<Element> elements(const Container& container) {
 
 bool press(const Element& element) {
   Control& control = *element.control;
-  if (!element.pressable || ended() || !control.form().Enabled() || element.rect.width == 0) return false;
+  if (!element.pressable || ended() || !control.form().Enabled() || element.rect.width == 0 ||
+      element.rect.height == 0) {
+    return false;
+  }
   const PixelRect at = element.rect;
   events::mouseDown(*control.container(), at.left + at.width / 2, at.top + at.height / 2, vbLeftButton, 0);
   return true;

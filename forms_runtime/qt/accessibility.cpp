@@ -127,7 +127,8 @@ class ElementAccessible : public QAccessibleInterface, public QAccessibleActionI
 };
 
 // A form, picture box or frame: its windowed children as Qt lists them, then its elements. Windowed
-// controls always lie in front of the window-less ones, so the whole list runs front to back.
+// controls always lie in front of the window-less ones, so the whole list runs front to back, and
+// Qt's search for the child at a point, which takes the first in the list, finds what is in front.
 class ContainerAccessible : public QAccessibleWidget {
  public:
   ContainerAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
@@ -158,16 +159,6 @@ class ContainerAccessible : public QAccessibleWidget {
       if (elements_[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
     }
     return QAccessibleWidget::indexOfChild(child);
-  }
-
-  // The windowed child under a screen point, else the front-most element there.
-  QAccessibleInterface* childAt(int x, int y) const override {
-    if (QAccessibleInterface* windowed = QAccessibleWidget::childAt(x, y)) return windowed;
-    for (int i = 0; i < elementCount(); ++i) {
-      QAccessibleInterface* element = elementAt(i);
-      if (element != nullptr && element->rect().contains(x, y)) return element;
-    }
-    return nullptr;
   }
 
  private:

@@ -104,12 +104,18 @@ class Program:
         return None
 
     def close(self):
-        self.process.terminate()
+        """Closes Main through its frame, as a user ends the program; returns the exit status."""
+        if self.process.poll() is None:
+            windows = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid), "--name",
+                                      "^" + re.escape(MAIN_CAPTION) + "$"], capture_output=True, text=True).stdout.split()
+            if windows:
+                subprocess.run(["xdotool", "windowactivate", "--sync", windows[0], "key", "alt+F4"])
         try:
-            self.process.wait(10)
+            return self.process.wait(20)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+            return None
 
 
 class Moves:
@@ -136,6 +142,8 @@ class AtspiTest(unittest.TestCase):
     def setUp(self):
         self.program = Program()
         self.addCleanup(self.program.close)
+        # Ends normally, so that a sanitizer build checks the run for leaks on its way out.
+        self.addCleanup(lambda: self.assertEqual(self.program.close(), 0, "exit status"))
         self.events = []
         listener = lambda event: self.events.append(
             (event.type, event.source.name, event.any_data if isinstance(event.any_data, str) else None))
@@ -186,6 +194,12 @@ class AtspiTest(unittest.TestCase):
                 place = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 self.assertEqual((place.x - frame.x, place.y - frame.y, place.width, place.height),
                                  (left, top, width, height))
+        # What a point finds is what a press there reaches: the front-most picture.
+        for (x, y), name in [((224, 320), "Quorb, bottom"), ((224, 100), "Quorb"), ((224, 240), "Quorb, middle"),
+                             ((380, 368), "written by Tavrick")]:
+            with self.subTest(point=(x, y)):
+                found = box.queryComponent().getAccessibleAtPoint(frame.x + x, frame.y + y, pyatspi.DESKTOP_COORDS)
+                self.assertEqual(found.name if found is not None else None, name)
 
     def test_pressing_the_ball_shakes_the_window_and_shows_a_new_answer(self):
         frame = self.program.main.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
