@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Quorb as a screen reader meets it on Linux: the AT-SPI tree, the ball's action and the answer read out.
 
-Run by run_atspi.sh inside Xvfb with a window manager and a D-Bus session: python3 atspi_test.py PROGRAM
+ctest runs it inside tests/qt/with_xvfb.sh (Xvfb and a window manager) under dbus-run-session, whose bus
+starts the accessibility bus when pyatspi first asks for it:  atspi_test.py PROGRAM
 """
+import ctypes
 import os
 import re
 import subprocess
@@ -84,7 +86,7 @@ class Program:
     def __init__(self):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.process = subprocess.Popen([PROGRAM], env=env)
-        self.app = wait_until(self._application)
+        self.app = wait_until(self._application, timeout=30.0)
         if self.app is None:
             self.close()
             raise AssertionError("Quorb never appeared on the accessibility bus")
@@ -118,24 +120,54 @@ class Program:
             return None
 
 
+class _ConfigureEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xconfigure", _ConfigureEvent), ("pad", ctypes.c_long * 24)]
+
+
 class Moves:
-    """The positions the window system reports for Main's window while the test runs (xev)."""
+    """The positions the window manager reports for Main's window from now on, read from the X server."""
+
+    CONFIGURE_NOTIFY = 22
+    STRUCTURE_NOTIFY_MASK = 1 << 17
 
     def __init__(self):
         ids = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(MAIN_CAPTION) + "$"],
                              capture_output=True, text=True, check=True).stdout.split()
-        self.window = ids[0]
-        self.xev = subprocess.Popen(["xev", "-id", self.window, "-event", "structure"],
-                                    stdout=subprocess.PIPE, text=True)
-        time.sleep(0.3)  # xev selects its events after it starts
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ["XSelectInput", "XSync", "XPending", "XNextEvent", "XCloseDisplay"]:
+            getattr(self.x11, name).argtypes = [ctypes.c_void_p] + {
+                "XSelectInput": [ctypes.c_ulong, ctypes.c_long], "XSync": [ctypes.c_int],
+                "XNextEvent": [ctypes.POINTER(_Event)]}.get(name, [])
+        self.display = self.x11.XOpenDisplay(None)
+        # Once the server has the selection, no report of a later move can be missed.
+        self.x11.XSelectInput(self.display, int(ids[0]), self.STRUCTURE_NOTIFY_MASK)
+        self.x11.XSync(self.display, 0)
 
     def stop(self):
-        """Every position reported, in order: the window manager's reports are in root coordinates."""
-        time.sleep(0.3)
-        self.xev.terminate()
-        out, _ = self.xev.communicate(timeout=10)
-        return [(int(x), int(y)) for x, y in
-                re.findall(r"synthetic YES.*?\n.*?\((-?\d+),(-?\d+)\), width", out)]
+        """Every position reported, in order, once no more arrive: the window manager's reports of a
+        client's moves are synthetic and in root coordinates."""
+        positions = []
+        event = _Event()
+        quiet_since = time.monotonic()
+        while time.monotonic() - quiet_since < 0.5:
+            self.x11.XSync(self.display, 0)
+            while self.x11.XPending(self.display):
+                self.x11.XNextEvent(self.display, ctypes.byref(event))
+                if event.type == self.CONFIGURE_NOTIFY and event.xconfigure.send_event:
+                    positions.append((event.xconfigure.x, event.xconfigure.y))
+                    quiet_since = time.monotonic()
+            time.sleep(0.02)
+        self.x11.XCloseDisplay(self.display)
+        return positions
 
 
 class AtspiTest(unittest.TestCase):
@@ -206,11 +238,12 @@ class AtspiTest(unittest.TestCase):
         moves = Moves()
         first = self.consult("Quorb, middle")
         positions = moves.stop()
-        # The window manager reports the client's position; the shake's steps are relative to it.
-        self.assertGreaterEqual(len(positions), 32, positions)
+        # Sixteen moves up and down, then sixteen left and right, each reported by the window manager,
+        # ending where the window was.
+        self.assertTrue(positions, "no moves")
         x0, y0 = positions[-1]
-        self.assertIn((x0, y0 - SHAKE_PIXELS), positions)
-        self.assertIn((x0 - SHAKE_PIXELS, y0), positions)
+        shake = [(x0, y0 - SHAKE_PIXELS), (x0, y0)] * 8 + [(x0 - SHAKE_PIXELS, y0), (x0, y0)] * 8
+        self.assertIn(shake, [positions[i:i + 32] for i in range(len(positions) - 31)], positions)
         after = self.program.main.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         self.assertEqual((after.x, after.y), (frame.x, frame.y))
         self.assertTrue(first)
