@@ -44,8 +44,11 @@ const Oleacc* oleacc() {
     load(functions.lresultFromObject, L"oleacc.dll", "LresultFromObject");
     functions.ready = functions.coInitializeEx && functions.sysAllocString && functions.createStdAccessibleObject &&
                       functions.accessibleObjectFromWindow && functions.lresultFromObject;
-    // Handing the object over marshals it, which needs COM on this thread.
-    if (functions.ready) functions.ready = SUCCEEDED(functions.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    // Handing the object over marshals it, which needs COM on this thread, in whichever mode it has.
+    if (functions.ready) {
+      const HRESULT com = functions.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      functions.ready = SUCCEEDED(com) || com == RPC_E_CHANGED_MODE;
+    }
     return functions;
   }();
   return loaded.ready ? &loaded : nullptr;
