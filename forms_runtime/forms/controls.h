@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/colors.h"
@@ -72,6 +73,10 @@ class Control {
   // The backend's state of the control's window; null while it has none.
   Native* native() const { return native_; }
 
+  // What a screen reader calls the control where it shows no caption of its own; nothing visible.
+  const std::string& accessibleName() const { return accessibleName_; }
+  void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+
  private:
   friend void internal::setNative(Control& control, Native* native);
   Native* native_ = nullptr;
@@ -80,6 +85,7 @@ class Control {
   std::string name_;
   Bounds bounds_;
   int tabIndex_;
+  std::string accessibleName_;
 };
 
 // A control that holds others: a form, a picture box or a frame.

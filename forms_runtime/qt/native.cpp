@@ -27,6 +27,7 @@ void bind(Control& control, QWidget* widget) {
   widget->setObjectName(QString::fromStdString(control.name()));
   internal::setNative(control, new Native{widget});
   registry()[widget] = &control;
+  bindForScreenReaders(control, *widget);
 }
 
 void unbind(Control& control) {

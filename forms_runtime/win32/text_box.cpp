@@ -13,6 +13,7 @@ void createTextBox(TextBox& box, HWND parent) {
                               state().instance, nullptr);
   check(hwnd, "CreateWindowExW (" + box.name() + ")");
   bind(hwnd, box);
+  exposeTextBox(box);
 }
 
 LRESULT textBoxColors(TextBox& box, HDC dc) {
