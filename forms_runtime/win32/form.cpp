@@ -94,6 +94,9 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
+    case WM_DISPLAYCHANGE:
+      displayChanged();  // the refresh rate that a frame hold waits for may have changed
+      break;
     default:
       break;
   }
@@ -279,19 +282,6 @@ void moveTo(Form& form, Point outer) {
   win32::check(SetWindowPos(form.native->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE),
                "SetWindowPos (move " + form.name() + ")");
-}
-
-// Paints what the move uncovered and waits one frame; no messages are pumped, so no handler can run.
-void holdFrame(Form& form) {
-  using DwmFlushFn = HRESULT(WINAPI*)();
-  static const auto dwmFlush = [] {
-    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    return dwm != nullptr ? reinterpret_cast<DwmFlushFn>(reinterpret_cast<void (*)()>(GetProcAddress(dwm, "DwmFlush")))
-                          : nullptr;
-  }();
-  UpdateWindow(form.native->hwnd);
-  if (dwmFlush == nullptr || FAILED(dwmFlush())) GdiFlush();
-  Sleep(16);
 }
 
 }  // namespace forms::backend

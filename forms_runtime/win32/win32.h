@@ -102,6 +102,8 @@ void placeChildren(Container& container);
 void paintFrameDecoration(const Frame& frame, HDC dc);
 LRESULT textBoxColors(TextBox& box, HDC dc);
 void registerContainerClasses();
+// The display settings have changed: the next frame hold asks the monitor's refresh rate again.
+void displayChanged();
 
 // Paints with GDI on a device context, in logical pixels scaled to the device.
 class GdiPainter final : public Painter {
