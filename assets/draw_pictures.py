@@ -49,6 +49,8 @@ MIDDLE_BOX = (72, 128, 376, 254)
 BOTTOM_BOX = (72, 254, 376, 390)
 
 TITLE = "Quorb"
+# The numeral on the ball and in the icon.
+NUMERAL = "7"
 
 SERIF_BOLD = [
     "/usr/share/fonts/opentype/urw-base35/C059-Bold.otf",
@@ -227,7 +229,7 @@ def draw_numeral_disc(img, size, ball):
                                            (190, 190, 198)), shade)
     glyph = Image.new("L", (side, side), 0)
     font = ImageFont.truetype(find_font(SERIF_BOLD), s(42))
-    ImageDraw.Draw(glyph).text((side / 2, side / 2), "8", font=font,
+    ImageDraw.Draw(glyph).text((side / 2, side / 2), NUMERAL, font=font,
                                fill=255, anchor="mm")
     face.paste((10, 10, 12), (0, 0), glyph)
     face.putalpha(disc)
@@ -403,7 +405,7 @@ def draw_icon(n):
     if not crisp:
         font = ImageFont.truetype(find_font(SANS_BOLD), int(big * 0.42))
         glyph = Image.new("L", (big, big), 0)
-        ImageDraw.Draw(glyph).text((big / 2, big / 2), "8", font=font,
+        ImageDraw.Draw(glyph).text((big / 2, big / 2), NUMERAL, font=font,
                                    fill=255, anchor="mm")
         paint(body, (0, 0, 0), glyph)
 
@@ -414,7 +416,7 @@ def draw_icon(n):
         font = ImageFont.truetype(find_font(SANS_BOLD), round(n * 0.42))
         d = ImageDraw.Draw(img)
         d.fontmode = "1"
-        d.text((n / 2, n / 2), "8", font=font, fill=(0, 0, 0, 255),
+        d.text((n / 2, n / 2), NUMERAL, font=font, fill=(0, 0, 0, 255),
                anchor="mm")
     return img
 

@@ -34,7 +34,8 @@ inline constexpr Color white = rgb(255, 255, 255);
 }  // namespace colors
 
 // A system colour as the standard colour scheme has it; direct colours come back unchanged.
-// Backends without a system palette of their own paint with this.
+// Backends without a system palette of their own paint with this, and the Qt backend for the
+// numbers its desktop's palette has no colour for.
 Color standardScheme(Color color);
 
 }  // namespace forms

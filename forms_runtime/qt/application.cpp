@@ -38,9 +38,17 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 void initialize() {
   if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
   static char name[] = "quorb";
-  static char* argv[] = {name, nullptr};
+  static char option[] = "-platform";
+  static char platform[16] = {};
+  static char* argv[] = {name, nullptr, nullptr, nullptr};
+  static int argc = 1;
+  if (const char* chosen = qt::chosenPlatform()) {
+    qstrncpy(platform, chosen, sizeof platform);
+    argv[1] = option;
+    argv[2] = platform;
+    argc = 3;
+  }
   previousHandler = qInstallMessageHandler(onQtMessage);
   // The first form's text needs the font configuration, which takes fontconfig longer to read than
   // anything else at start-up: it is read while Qt connects to the display. Fontconfig is thread-safe
@@ -92,11 +100,6 @@ QFont controlFont() {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(10);
   return font;
-}
-
-QColor toQColor(Color color) {
-  const Color resolved = standardScheme(color);
-  return {resolved.red(), resolved.green(), resolved.blue()};
 }
 
 }  // namespace forms::qt

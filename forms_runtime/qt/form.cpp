@@ -1,20 +1,13 @@
-// Forms as top-level widgets: their windowed controls, showing, enabling, moving and the frame hold.
+// Forms as top-level widgets: their windowed controls, showing and enabling.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
 #include <QString>
 #include <QWindow>
-
-#include <algorithm>
-
-#include <chrono>
-#include <thread>
 
 #include "forms/backend.h"
 #include "forms/events.h"
 #include "native.h"
 #include "surface.h"
-#include "test_hooks.h"
 
 namespace forms::qt {
 
@@ -70,18 +63,6 @@ void unbindChildren(Container& container) {
 
 QWidget* window(const Form& form) { return form.native->widget; }
 
-// The window system reported where a form's window now is. Reports of the form's own moves arrive
-// late and in order: each confirms the moves up to it. Any other report (the user dragged the window,
-// or the window manager placed it elsewhere) is where the window is, whatever was asked before.
-void positionReported(const QWidget* widget) {
-  Control* control = controlOf(widget);
-  if (control == nullptr || widget->windowHandle() == nullptr) return;
-  std::deque<QPoint>& unconfirmed = control->native->unconfirmedMoves;
-  const QPoint reported = widget->windowHandle()->framePosition();
-  const auto confirmed = std::find(unconfirmed.begin(), unconfirmed.end(), reported);
-  unconfirmed.erase(unconfirmed.begin(), confirmed == unconfirmed.end() ? confirmed : confirmed + 1);
-}
-
 }  // namespace
 
 }  // namespace forms::qt
@@ -127,27 +108,5 @@ void showForm(Form& form) {
 }
 
 void setEnabled(Form& form, bool enabled) { window(form)->setEnabled(enabled); }
-
-Point outerPosition(const Form& form) {
-  // Reports of earlier moves may still be on their way; the last move asked for is where the window goes.
-  const std::deque<QPoint>& unconfirmed = form.native->unconfirmedMoves;
-  const QPoint outer = unconfirmed.empty() ? window(form)->frameGeometry().topLeft() : unconfirmed.back();
-  return {outer.x(), outer.y()};
-}
-
-void moveTo(Form& form, Point outer) {
-  std::deque<QPoint>& unconfirmed = form.native->unconfirmedMoves;
-  if (unconfirmed.size() == 64) unconfirmed.pop_front();  // a window system that never reports back
-  unconfirmed.emplace_back(outer.x, outer.y);
-  window(form)->move(outer.x, outer.y);
-}
-
-void holdFrame(Form& form) {
-  qt::flushToWindowSystem();
-  if (qt::hooks::moveApplied) qt::hooks::moveApplied(form);
-  const QScreen* screen = window(form)->screen();
-  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
-  std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / rate));
-}
 
 }  // namespace forms::backend

@@ -11,6 +11,7 @@
 #include "forms/form.h"
 
 #include <deque>
+#include <optional>
 
 class QMouseEvent;
 struct xcb_connection_t;
@@ -22,6 +23,15 @@ struct Native {
   // Forms only: outer positions the form was moved to that the window system has not reported back
   // yet, oldest first. Until it has, Qt's own idea of the position may be one of the older ones.
   std::deque<QPoint> unconfirmedMoves;
+  // Forms only: where the window system leaves the window where it is, the form's contents move
+  // inside it instead (see moves.cpp).
+  bool movesRefused = false;
+  bool checkMove = false;           // a move was asked of the window; the frame hold sees whether it happened
+  QPoint beforeMove;                // the outer position before that move
+  std::optional<QPoint> inside;     // while the contents are moved: the outer position the form is at
+  QPoint insideFrom;                // the outer position of the window itself then
+  std::optional<QPoint> insideFromOnScreen;  // and where the window system had its client area
+  bool repaintDue = false;          // the contents moved since the last frame
 };
 
 }  // namespace forms
@@ -45,6 +55,7 @@ void bind(Control& control, QWidget* widget);
 void unbind(Control& control);
 
 QWidget* widgetOf(const Control& control);
+// A colour as the desktop shows it: system colours come from its palette (see colors.cpp).
 QColor toQColor(Color color);
 // The one control font of every form, chosen so that the layouts' texts fit.
 QFont controlFont();
@@ -63,8 +74,17 @@ void mousePressed(QWidget& surface, QMouseEvent& event);
 const QPixmap& picture(const std::string& name);
 const QIcon& icon(const std::string& name);
 
+// The platform for QApplication when the user has not chosen one; null to leave it to Qt.
+const char* chosenPlatform();
+
 // Qt's connection to the X server; null on platforms without one.
 xcb_connection_t* xcbConnection();
+// Whether an X server answers on the display the environment names.
+bool xServerAnswers();
+// Where the X server has a window's client area, in logical pixels; none without an X server.
+std::optional<QPoint> clientOnXServer(const QWidget& widget);
+// Called with each position report of a form's window.
+void positionReported(const QWidget* widget);
 // Makes the window system apply what has been sent to it so far; a no-op where there is none.
 void flushToWindowSystem();
 

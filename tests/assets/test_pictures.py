@@ -3,8 +3,9 @@
 
 Usage: test_pictures.py [assets-dir]
 
-Only the determinism check needs PIL and the fonts (it reruns the
-generator); everything else reads the files with struct.
+The determinism check needs PIL and the fonts (it reruns the generator), and
+the numeral check needs PIL for the PNG icons; everything else reads the
+files with struct.
 """
 
 import hashlib
@@ -63,6 +64,79 @@ def decode_bmp(data):
         at = hd["offset"] + (h - 1 - y) * stride
         rows.append([palette[i] for i in data[at:at + w]])
     return rows
+
+
+def decode_ico(data):
+    """Rows of (r, g, b) or None where transparent, top row first, of the
+    one 32 x 32 16-colour image in an icon file."""
+    offset = struct.unpack_from("<I", data, 6 + 12)[0]
+    palette = [(data[offset + 40 + 4 * i + 2], data[offset + 40 + 4 * i + 1],
+                data[offset + 40 + 4 * i]) for i in range(16)]
+    xor = offset + 40 + 64
+    mask = xor + 32 * 16
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(32):
+            if data[mask + (31 - y) * 4 + x // 8] >> (7 - x % 8) & 1:
+                row.append(None)
+                continue
+            byte = data[xor + (31 - y) * 16 + x // 2]
+            row.append(palette[byte >> 4 if x % 2 == 0 else byte & 15])
+        rows.append(row)
+    return rows
+
+
+def components(light, value, box):
+    """The 4-connected sets of pixels inside box whose light flag is value."""
+    x0, y0, x1, y1 = box
+    seen, found = set(), []
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if light[y][x] != value or (x, y) in seen:
+                continue
+            seen.add((x, y))
+            stack, part = [(x, y)], []
+            while stack:
+                a, b = stack.pop()
+                part.append((a, b))
+                for p in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
+                    if (x0 <= p[0] < x1 and y0 <= p[1] < y1
+                            and p not in seen and light[p[1]][p[0]] == value):
+                        seen.add(p)
+                        stack.append(p)
+            found.append(part)
+    return found
+
+
+def numeral(rows, seed):
+    """The numeral on the white field that holds the pixel seed: how many
+    holes its ink encloses, and how wide its ink is in its top and in its
+    bottom quarter."""
+    light = [[c is not None and sum(c) / 3 > 160 for c in row] for row in rows]
+    field = next(c for c in components(light, True, (0, 0, len(rows[0]),
+                                                       len(rows)))
+                 if seed in c)
+    box = (min(p[0] for p in field), min(p[1] for p in field),
+           max(p[0] for p in field) + 1, max(p[1] for p in field) + 1)
+
+    def inside(part):  # touches no edge of the field's box
+        return all(box[0] < x < box[2] - 1 and box[1] < y < box[3] - 1
+                   for x, y in part)
+
+    ink = [p for part in components(light, False, box) if inside(part)
+           for p in part]
+    holes = [part for part in components(light, True, box)
+             if inside(part) and seed not in part]
+    top = min(y for _, y in ink)
+    quarter = (max(y for _, y in ink) - top + 1) / 4
+
+    def width(xs):
+        return max(xs) - min(xs) + 1
+
+    return (len(holes),
+            width([x for x, y in ink if y < top + quarter]),
+            width([x for x, y in ink if y >= top + 3 * quarter]))
 
 
 def compose():
@@ -191,6 +265,35 @@ class Composition(unittest.TestCase):
                 # The seam really runs through the ball, not white paper.
                 self.assertTrue(all(max(rows[2][x]) < 200
                                     for x in range(130, 170)))
+
+
+class Numeral(unittest.TestCase):
+    """The ball and the icon bear a 7: ink that encloses no hole (an 8 has
+    two, a 0, 6 or 9 one), with a wide bar at the top over a narrow foot."""
+
+    def check(self, rows, seed):
+        holes, top, bottom = numeral(rows, seed)
+        self.assertEqual(holes, 0)
+        self.assertGreaterEqual(top, 2 * bottom, (top, bottom))
+
+    def test_on_the_disc_of_the_bottom_slice(self):
+        self.check(decode_bmp(read("ball_bottom.bmp")), (52, 42))
+
+    def test_in_the_oval_of_every_icon(self):
+        with self.subTest(32):
+            self.check(decode_ico(read("quorb.ico")), (10, 16))
+        try:
+            from PIL import Image
+        except ImportError:
+            self.skipTest("PIL is not installed")
+        for n in ICON_PNGS:
+            with self.subTest(n):
+                img = Image.open(os.path.join(ASSETS, "quorb-%d.png" % n))
+                img = img.convert("RGBA")
+                rows = [[None if a < 128 else (r, g, b) for r, g, b, a in
+                         (img.getpixel((x, y)) for x in range(n))]
+                        for y in range(n)]
+                self.check(rows, (int(n * 0.3), n // 2))
 
 
 class Generator(unittest.TestCase):

@@ -103,7 +103,7 @@ TEST_F(OnScreen, MainShowsTheBallTheNavyWindowAndTheCreditLine) {
   const QRect answerBox(184, 160, 81, 65);
   EXPECT_EQ(countIn(before, answerBox, white), 0) << "an empty answer box with no caret";
   const QRect credit(328, 360, 105, 17);
-  EXPECT_EQ(before.pixelColor(431, 375), QColor(240, 240, 240)) << "the label's light grey";
+  EXPECT_EQ(before.pixelColor(431, 375), QApplication::palette().color(QPalette::Button)) << "the label's button face";
   EXPECT_GT(countIn(before, credit, dark), 40) << "the credit line's text";
   EXPECT_EQ(countIn(before, QRect(328, 360, 105, 1), dark), 0) << "on one line, not wrapped off the top";
 

@@ -2,6 +2,7 @@
 // the focus sink, resizable frames with icons and no owner, names found by the layout's names.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -10,7 +11,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "help_window/help_form.h"
 #include "program_fixture.h"
@@ -65,6 +68,35 @@ TEST_F(MainWidgets, TheFocusSinkLiesBelowTheClientAreaWithTheFocus) {
   if (QApplication::focusWidget() != nullptr) {
     EXPECT_EQ(QApplication::focusWidget(), sink);
   }
+}
+
+// Main's own surface is highlighted text (14), Picture1 is caption text (9): both white in the standard
+// colours, both taken from the desktop's palette, and the label's grey is its button face (15).
+TEST_F(MainWidgets, TheSystemColoursFollowTheDesktopsPalette) {
+  const auto names = [](std::initializer_list<QColor> list) {
+    std::vector<std::string> out;
+    for (const QColor& c : list) out.push_back(c.name().toStdString());
+    return out;
+  };
+  const QPalette standard = QApplication::palette();
+  QPalette scheme = standard;
+  scheme.setColor(QPalette::HighlightedText, QColor(250, 200, 40));
+  scheme.setColor(QPalette::BrightText, QColor(40, 120, 200));
+  scheme.setColor(QPalette::Button, QColor(200, 60, 90));
+  const auto colours = [this, &names](const QString& name) {
+    const QImage shot = widget(*main)->grab().toImage();
+    shot.save(QDir(QStringLiteral(QUORB_SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png")));
+    // The one-pixel column of Main right of Picture1, Picture1 beside the ball, the credit line's corner.
+    return names({shot.pixelColor(441, 100), shot.pixelColor(5, 300), shot.pixelColor(431, 375)});
+  };
+  const std::vector<std::string> before = colours(QStringLiteral("main_desktop_palette"));
+  QApplication::setPalette(scheme);
+  const std::vector<std::string> after = colours(QStringLiteral("main_other_palette"));
+  QApplication::setPalette(standard);
+  EXPECT_EQ(before, names({standard.color(QPalette::HighlightedText), standard.color(QPalette::BrightText),
+                           standard.color(QPalette::Button)}));
+  EXPECT_EQ(after, names({QColor(250, 200, 40), QColor(40, 120, 200), QColor(200, 60, 90)}));
+  EXPECT_EQ(colours(QStringLiteral("main_desktop_palette")), before) << "back to the desktop's colours";
 }
 
 // The unseen sink's caret would wake the idle program twice a second; the answer box's still blinks.

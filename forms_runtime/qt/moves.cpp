@@ -1,0 +1,203 @@
+// Moving a form: its window, where the window system carries out the program's own moves, otherwise
+// its contents inside the window by the same offsets. The positions read back are the same either way.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "forms/backend.h"
+#include "native.h"
+#include "test_hooks.h"
+
+namespace forms::qt {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a move may take to show before the window is taken not to move. Window managers carry a
+// move out within a few milliseconds once running; a compositor drawing without a GPU took up to
+// 120 ms for its first ones. Only a window system that leaves moves undone waits it out, once per window.
+constexpr auto kMoveWait = std::chrono::milliseconds(500);
+
+// Where the window system has a window's client area now. Wayland tells no client where its windows
+// are; the offscreen platform is its own window system.
+std::optional<QPoint> clientOnScreen(const QWidget& widget) {
+  if (xcbConnection() != nullptr) return clientOnXServer(widget);
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return std::nullopt;
+  return widget.geometry().topLeft();
+}
+
+// Waits until the window system shows the client area where the last move asked of the window puts it.
+bool moveCarriedOut(const QWidget& widget) {
+  const QPoint wanted = widget.geometry().topLeft();
+  const Clock::time_point deadline = Clock::now() + kMoveWait;
+  for (;;) {
+    const std::optional<QPoint> seen = clientOnScreen(widget);
+    if (!seen) return false;
+    if (*seen == wanted) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Puts the form's windowed controls, and so everything in them, at their places shifted by an offset.
+void shiftContents(Form& form, QPoint offset) {
+  for (Control* child : form.children()) {
+    QWidget* widget = widgetOf(*child);
+    if (widget == nullptr) continue;
+    const PixelRect rect = child->pixelRect();
+    const QPoint place = QPoint(rect.left, rect.top) + offset;
+    if (widget->pos() == place) continue;
+    widget->move(place);
+    form.native->repaintDue = true;
+  }
+}
+
+// The offset of the contents: where the form is against where its window is. If the window itself
+// has moved meanwhile, its move counts, so that the two never add up.
+void showInside(Form& form) {
+  Native& native = *form.native;
+  QPoint offset = *native.inside - native.insideFrom;
+  if (native.insideFromOnScreen) {
+    if (const std::optional<QPoint> now = clientOnScreen(*native.widget)) offset -= *now - *native.insideFromOnScreen;
+  }
+  shiftContents(form, offset);
+}
+
+void endInside(Form& form) {
+  if (!form.native->inside) return;
+  form.native->inside.reset();
+  shiftContents(form, {});
+}
+
+// Runs when the event loop next handles events, that is once the handler that moved the form has
+// returned: the contents go back in place. The widget owns it; a destroyed form has nothing to settle.
+class ContentsBackInPlace : public QObject {
+ public:
+  explicit ContentsBackInPlace(QWidget& widget) : QObject(&widget), widget_(widget) { startTimer(0); }
+
+ protected:
+  void timerEvent(QTimerEvent* event) override {
+    killTimer(event->timerId());
+    if (Control* control = controlOf(&widget_)) {
+      endInside(static_cast<Form&>(*control));
+      if (control->native->repaintDue) widget_.update();
+      control->native->repaintDue = false;
+    }
+    deleteLater();
+  }
+
+ private:
+  QWidget& widget_;
+};
+
+void startInside(Form& form, QPoint from) {
+  Native& native = *form.native;
+  native.insideFrom = from;
+  native.insideFromOnScreen = clientOnScreen(*native.widget);
+  native.inside = from;
+  // The contents end in place once the program's handler has returned, wherever its moves led.
+  new ContentsBackInPlace(*native.widget);
+}
+
+void moveInside(Form& form, QPoint outer) {
+  Native& native = *form.native;
+  if (!native.inside) {
+    const backend::Point from = backend::outerPosition(form);
+    startInside(form, {from.x, from.y});
+  }
+  native.inside = outer;
+  showInside(form);
+  // Back where the window is: the shake is over.
+  if (outer == native.insideFrom) endInside(form);
+}
+
+void askWindow(Form& form, QPoint outer) {
+  std::deque<QPoint>& unconfirmed = form.native->unconfirmedMoves;
+  if (unconfirmed.size() == 64) unconfirmed.pop_front();  // a window system that never reports back
+  unconfirmed.push_back(outer);
+  form.native->widget->move(outer);
+}
+
+}  // namespace
+
+// The window system reported where a form's window now is. Reports of the form's own moves arrive
+// late and in order: each confirms the moves up to it. Any other report (the user dragged the window,
+// or the window manager placed it elsewhere) is where the window is, whatever was asked before.
+void positionReported(const QWidget* widget) {
+  Control* control = controlOf(widget);
+  if (control == nullptr || widget->windowHandle() == nullptr) return;
+  std::deque<QPoint>& unconfirmed = control->native->unconfirmedMoves;
+  const QPoint reported = widget->windowHandle()->framePosition();
+  const auto confirmed = std::find(unconfirmed.begin(), unconfirmed.end(), reported);
+  unconfirmed.erase(unconfirmed.begin(), confirmed == unconfirmed.end() ? confirmed : confirmed + 1);
+}
+
+}  // namespace forms::qt
+
+namespace forms::backend {
+
+Point outerPosition(const Form& form) {
+  const Native& native = *form.native;
+  if (native.inside) return {native.inside->x(), native.inside->y()};
+  // Reports of earlier moves may still be on their way; the last move asked for is where the window goes.
+  const std::deque<QPoint>& unconfirmed = native.unconfirmedMoves;
+  const QPoint outer = unconfirmed.empty() ? native.widget->frameGeometry().topLeft() : unconfirmed.back();
+  return {outer.x(), outer.y()};
+}
+
+void moveTo(Form& form, Point outer) {
+  Native& native = *form.native;
+  if (native.movesRefused) {
+    qt::moveInside(form, {outer.x, outer.y});
+    return;
+  }
+  const Point before = outerPosition(form);
+  native.beforeMove = QPoint(before.x, before.y);
+  // The window moves again: it goes where the form is, and the contents go back in place.
+  qt::endInside(form);
+  native.checkMove = true;
+  qt::askWindow(form, {outer.x, outer.y});
+}
+
+void holdFrame(Form& form) {
+  Native& native = *form.native;
+  QWidget* widget = native.widget;
+  qt::flushToWindowSystem();
+  if (native.checkMove) {
+    native.checkMove = false;
+    if (!qt::moveCarriedOut(*widget)) {
+      // Left undone: the window is asked back where it was, so that a late move leaves it in place,
+      // and the contents move instead, from now on.
+      native.movesRefused = true;
+      const QPoint asked = native.unconfirmedMoves.back();
+      qt::askWindow(form, native.beforeMove);
+      qt::flushToWindowSystem();
+      qt::startInside(form, native.beforeMove);
+      qt::moveInside(form, asked);
+    }
+  } else if (native.inside) {
+    // A window seen away from where the contents started moving did move after all, if late: the
+    // next move goes to the window again.
+    const std::optional<QPoint> now = qt::clientOnScreen(*widget);
+    if (now && native.insideFromOnScreen && *now != *native.insideFromOnScreen) native.movesRefused = false;
+    qt::showInside(form);
+  }
+  if (native.repaintDue) {
+    native.repaintDue = false;
+    widget->repaint();
+    qt::flushToWindowSystem();
+  }
+  if (qt::hooks::moveApplied) qt::hooks::moveApplied(form);
+  const QScreen* screen = widget->screen();
+  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / rate));
+}
+
+}  // namespace forms::backend
