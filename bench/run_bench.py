@@ -223,7 +223,7 @@ def main():
     if "ShakeBallQt" in costs and "BareMovesQt" in costs:
         out.append(f"| ShakeBall on Qt / 32 bare moves | {costs['ShakeBallQt'] / costs['BareMovesQt']:.3f} (goal ≤ 1.2) |")
 
-    windows, win32_holds = windows_figures(max(10, pairs // 2))
+    windows, win32_holds = windows_figures(2 * pairs)  # Wine runs vary more than Qt ones
     out.extend(windows)
 
     out.append("\n## The one-frame hold after a move (the real program's: 64 holds, then 8 consultations)\n")
