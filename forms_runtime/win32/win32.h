@@ -79,9 +79,15 @@ COLORREF colorRef(Color color);
 // A brush for a colour: the shared system brush, or a new one the caller owns (ownBrush gets it).
 HBRUSH brushFor(Color color, HBRUSH& ownBrush);
 
+// The default control font for a dpi: the bitmap face where it has the size, else its TrueType twin.
+inline constexpr wchar_t kBitmapFace[] = L"MS Sans Serif";
+inline constexpr wchar_t kTrueTypeFace[] = L"Microsoft Sans Serif";
 HFONT defaultFont(int dpi);
 HBITMAP picture(const std::string& name);
 int dpiOf(HWND hwnd);
+
+// Moves the focus on a Tab key in a form, in tab-index order; false for any other message.
+bool tabToNextControl(const MSG& message, Form& form);
 
 // The control behind a window of this backend, or null for windows it does not know.
 Control* controlOf(HWND hwnd);

@@ -38,4 +38,5 @@ QUORB_LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark
   fonts-dejavu-core desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file lintian man-db
   qt6-wayland mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils)
 # What the Windows program and its tests under Wine need.
-QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 python3-pefile icoutils zip)
+# fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
+QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3-pefile icoutils zip)

@@ -18,13 +18,24 @@ export WINEPREFIX="$state/prefix"
 unset WAYLAND_DISPLAY
 mkdir -p "$state"
 
-# The prefix is made once per state folder; concurrent callers wait for the first.
+# The prefix is made once per state folder; concurrent callers wait for the first. A prefix made by an
+# older version of this set-up is made anew.
+prefix_version=2
+wine_fonts=/usr/share/wine/fonts
 ensure_prefix() {
   exec 8>"$state/prefix.lock"
   flock 8
-  if [ ! -f "$WINEPREFIX/.quorb-ready" ]; then
+  if [ "$(cat "$WINEPREFIX/.quorb-ready" 2>/dev/null)" != "$prefix_version" ]; then
     rm -rf "$WINEPREFIX"
     DISPLAY= wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+    # Wine's own fonts, the ones a Windows user has (MS Sans Serif, Tahoma, ...), where Debian's Wine finds
+    # them: its own font folder is never searched, and without them GDI falls back to whatever Linux font
+    # fontconfig offers.
+    if [ ! -f "$wine_fonts/sserife.fon" ]; then
+      echo "Wine's fonts are missing from $wine_fonts: install the package fonts-wine" >&2
+      exit 1
+    fi
+    cp "$wine_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
     # Wine-drawn frames and keyboard input without a window manager, no crash dialog, no desktop
     # menu entries, and the standard colour scheme's white title text and highlight text.
     cat >"$state/settings.reg" <<'REG'
@@ -49,7 +60,7 @@ REGEDIT4
 REG
     DISPLAY= wine regedit /S "$state/settings.reg" </dev/null >>"$state/wineboot.log" 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.quorb-ready"
+    echo "$prefix_version" >"$WINEPREFIX/.quorb-ready"
   fi
   flock -u 8
   exec 8>&-
