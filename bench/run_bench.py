@@ -314,9 +314,11 @@ def windows_figures(pairs):
         times = {name: {"paint": [], "exit": []} for name in programs}
         for program in programs.values():  # warm-up
             session.run(program)
-        for _ in range(pairs):
-            for name, program in programs.items():
-                output, start, end = session.run(program)
+        # Each round starts with the next program, so that none always runs in the same place.
+        names = list(programs)
+        for round_ in range(pairs):
+            for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+                output, start, end = session.run(programs[name])
                 painted = [line for line in output.splitlines() if line.startswith("painted ")]
                 if not painted:
                     raise RuntimeError(f"{program} did not report a paint")
@@ -325,8 +327,8 @@ def windows_figures(pairs):
         frame_holds = read_frame_holds(session.run(holds)[0])
     finally:
         session.close()
-    lines.append(f"Start under Wine, {pairs} rounds alternating, with Wine's desktop already up; each run includes "
-                 "starting the Wine process:\n")
+    lines.append(f"Start under Wine, {pairs} rounds, each in turn starting with the next program, with Wine's "
+                 "desktop already up; each run includes starting the Wine process:\n")
     lines.append("| program | exec to first paint, ms: median (min–max) | exec to exit, ms: median (min–max) |")
     lines.append("|---|---|---|")
     for name, values in times.items():
