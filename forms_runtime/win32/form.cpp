@@ -172,6 +172,12 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       }
       break;
     }
+    case WM_GETOBJECT:
+      if (const LRESULT object = accessibleObject(hwnd, wParam, lParam)) return object;
+      break;
+    case kPressElementMessage:
+      pressElement(container, wParam);
+      return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;

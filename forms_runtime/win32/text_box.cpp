@@ -14,6 +14,7 @@ void createTextBox(TextBox& box, HWND parent) {
                               at.height, parent, nullptr, state().instance, nullptr);
   check(hwnd, "CreateWindowExW (" + box.name() + ")");
   bind(hwnd, box);
+  exposeTextBox(box);
 }
 
 LRESULT textBoxColors(TextBox& box, HDC dc) {

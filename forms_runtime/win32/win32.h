@@ -119,6 +119,14 @@ void registerContainerClasses();
 // The display settings have changed: the next frame hold asks the monitor's refresh rate again.
 void displayChanged();
 
+// Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
+// the system's own), a named text box's part in it, and the posted action of a window-less control,
+// by its place in the container's accessible elements.
+LRESULT accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam);
+void exposeTextBox(TextBox& box);
+inline constexpr UINT kPressElementMessage = WM_APP + 1;
+void pressElement(Container& container, WPARAM index);
+
 // Paints with GDI on a device context, in logical pixels scaled to the device.
 class GdiPainter final : public Painter {
  public:
