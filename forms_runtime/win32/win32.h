@@ -97,17 +97,27 @@ void bind(HWND hwnd, Control& control);
 LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void paintContainer(Container& container, HDC dc);
 
-// Windowed controls: make the native window inside its container's window, place it, and restyle it.
+// Where a windowed control lies in its container's window, in its form's device pixels. Controls are created
+// there, so that nothing is moved before the form is first shown.
+struct Placement {
+  int x, y, width, height;
+};
+Placement placementOf(const Control& control);
+
+// Windowed controls: make the native window inside its container's window, in place, with the font.
 void createChildren(Container& container);
 void createPictureBox(PictureBox& box, HWND parent);
 void createFrame(Frame& frame, HWND parent);
 void createTextBox(TextBox& box, HWND parent);
 void createCommandButton(CommandButton& button, HWND parent);
-// Puts every windowed control of a container at its place for the form's dpi, with the font for it.
+// Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
+// the dpi has changed.
 void placeChildren(Container& container);
 void paintFrameDecoration(const Frame& frame, HDC dc);
 LRESULT textBoxColors(TextBox& box, HDC dc);
 void registerContainerClasses();
+// The display settings have changed: the next frame hold asks the monitor's refresh rate again.
+void displayChanged();
 
 // Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
 // the system's own), a named text box's part in it, and the posted action of a window-less control,
