@@ -94,12 +94,24 @@ void registerContainerClasses() {
     windowClass.hInstance = state().instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
+    // A form shows the program's icon as its class's: the window system takes it with each window as it is
+    // made, where setting it on the window afterwards has it converted again (under Wine, once per size set).
+    if (name == kFormClass) {
+      windowClass.hIcon = programIcon(false);
+      windowClass.hIconSm = programIcon(true);
+    }
     if (RegisterClassExW(&windowClass) == 0) fail("RegisterClassExW " + utf8(name));
   }
 }
 
+Placement placementOf(const Control& control) {
+  const RECT rect = scaleOf(control).toDevice(control.pixelRect());
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
 void createChildren(Container& container) {
   HWND parent = container.native()->hwnd;
+  HFONT font = defaultFont(scaleOf(container).dpi);
   for (Control* child : container.children()) {
     if (!child->windowed()) continue;
     internal::setNative(*child, new Native);
@@ -110,6 +122,7 @@ void createChildren(Container& container) {
       case ControlKind::CommandButton: createCommandButton(static_cast<CommandButton&>(*child), parent); break;
       default: break;
     }
+    SendMessageW(child->native()->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Each control has its own id, which the keyboard's dialog handling reports in WM_COMMAND.
     SetWindowLongPtrW(child->native()->hwnd, GWLP_ID, ++state().lastControlId);
     // Siblings declared later lie on top, as in the layout table.
@@ -122,9 +135,8 @@ void placeChildren(Container& container) {
   const Scale scale = scaleOf(container);
   for (Control* child : container.children()) {
     if (!child->windowed() || child->native() == nullptr) continue;
-    const RECT rect = scale.toDevice(child->pixelRect());
-    check(SetWindowPos(child->native()->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
-                       rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE),
+    const Placement at = placementOf(*child);
+    check(SetWindowPos(child->native()->hwnd, nullptr, at.x, at.y, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE),
           "SetWindowPos (" + child->name() + ")");
     SendMessageW(child->native()->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scale.dpi)), FALSE);
     if (Container* inner = child->asContainer()) placeChildren(*inner);

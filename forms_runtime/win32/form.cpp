@@ -1,4 +1,4 @@
-// Forms as top-level windows: their frame, icon, messages of their own, showing, moving and the frame hold.
+// Forms as top-level windows: their frame, icon, messages of their own, showing and moving.
 #include "native.h"
 
 #include "forms/events.h"
@@ -13,8 +13,11 @@ constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
 // The icon name "quorb" is icon group 1 of the program file.
-HICON formIcon(const std::string& name, bool small) {
-  if (name != "quorb") fatal("No icon named " + name);
+constexpr char kProgramIcon[] = "quorb";
+
+}  // namespace
+
+HICON programIcon(bool small) {
   HICON& icon = small ? state().smallIcon : state().icon;
   if (icon == nullptr) {
     const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
@@ -24,7 +27,19 @@ HICON formIcon(const std::string& name, bool small) {
   return icon;
 }
 
-// Sizes the window so that its client area is exactly the form's, whatever the frame measures.
+namespace {
+
+// The outer size of a window whose client area is the form's at a dpi, with the frame the system expects.
+SIZE expectedOuterSize(const Form& form, int dpi) {
+  const Scale scale{dpi};
+  const PixelRect client = form.clientPixels();
+  RECT outer{0, 0, scale.toDevice(client.width), scale.toDevice(client.height)};
+  AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// Sizes the window so that its client area is exactly the form's, whatever the frame measures. Windows are
+// made at the size expected for the system's dpi, so that mostly there is nothing to change.
 void fitClientArea(Form& form) {
   HWND hwnd = form.native()->hwnd;
   const Scale scale{form.native()->dpi};
@@ -33,11 +48,14 @@ void fitClientArea(Form& form) {
   RECT inner;
   check(GetWindowRect(hwnd, &outer), "GetWindowRect");
   check(GetClientRect(hwnd, &inner), "GetClientRect");
+  if (inner.right == scale.toDevice(client.width) && inner.bottom == scale.toDevice(client.height)) return;
   const int width = scale.toDevice(client.width) + (outer.right - outer.left) - inner.right;
   const int height = scale.toDevice(client.height) + (outer.bottom - outer.top) - inner.bottom;
   check(SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE),
         "SetWindowPos (client area of " + form.name() + ")");
 }
+
+
 
 }  // namespace
 
@@ -75,11 +93,15 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
+    case WM_DISPLAYCHANGE:
+      displayChanged();  // the refresh rate that a frame hold waits for may have changed
+      break;
     default:
       break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
+
 
 }  // namespace forms::win32
 
@@ -87,19 +109,23 @@ namespace forms::backend {
 
 void createForm(Form& form) {
   using namespace win32;
+  const std::string& icon = form.props().icon;
+  if (!icon.empty() && icon != kProgramIcon) fatal("No icon named " + icon);
   internal::setNative(form, new Native);
   // Placed by the window system (CW_USEDEFAULT), no owner: every form has its own task bar button.
+  const SIZE size = expectedOuterSize(form, dpiOf(nullptr));
   HWND hwnd = CreateWindowExW(kFormExStyle, kFormClass, wide(form.props().caption).c_str(), kFormStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr, state().instance, &form);
+                              CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, state().instance, &form);
   check(hwnd, "CreateWindowExW (" + form.name() + ")");
   form.native()->dpi = dpiOf(hwnd);
-  if (!form.props().icon.empty()) {
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(formIcon(form.props().icon, false)));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(formIcon(form.props().icon, true)));
+  if (icon.empty()) {
+    // A form without an icon shows the system's default instead of its class's.
+    const auto none = reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_APPLICATION));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, none);
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, none);
   }
   fitClientArea(form);
   createChildren(form);
-  placeChildren(form);
 }
 
 void destroyForm(Form& form) {
@@ -136,19 +162,6 @@ void moveTo(Form& form, Point outer) {
   win32::check(SetWindowPos(form.native()->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE),
                "SetWindowPos (move " + form.name() + ")");
-}
-
-// Paints what the move uncovered and waits one frame; no messages are pumped, so no handler can run.
-void holdFrame(Form& form) {
-  using DwmFlushFn = HRESULT(WINAPI*)();
-  static const auto dwmFlush = [] {
-    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    return dwm != nullptr ? reinterpret_cast<DwmFlushFn>(reinterpret_cast<void (*)()>(GetProcAddress(dwm, "DwmFlush")))
-                          : nullptr;
-  }();
-  UpdateWindow(form.native()->hwnd);
-  if (dwmFlush == nullptr || FAILED(dwmFlush())) GdiFlush();
-  Sleep(16);
 }
 
 }  // namespace forms::backend

@@ -81,6 +81,8 @@ HBRUSH brushFor(Color color, HBRUSH& ownBrush);
 inline constexpr wchar_t kBitmapFace[] = L"MS Sans Serif";
 inline constexpr wchar_t kTrueTypeFace[] = L"Microsoft Sans Serif";
 HFONT defaultFont(int dpi);
+// The program's icon, at the system's large or small icon size: every form's class shows it.
+HICON programIcon(bool small);
 HBITMAP picture(const std::string& name);
 int dpiOf(HWND hwnd);
 
@@ -101,17 +103,27 @@ std::int16_t buttonOf(UINT message);
 std::int16_t shiftOf(WPARAM keys);
 void paintContainer(Container& container, HDC dc);
 
-// Windowed controls: make the native window inside its container's window, place it, and restyle it.
+// Where a windowed control lies in its container's window, in its form's device pixels. Controls are created
+// there, so that nothing is moved before the form is first shown.
+struct Placement {
+  int x, y, width, height;
+};
+Placement placementOf(const Control& control);
+
+// Windowed controls: make the native window inside its container's window, in place, with the font.
 void createChildren(Container& container);
 void createPictureBox(PictureBox& box, HWND parent);
 void createFrame(Frame& frame, HWND parent);
 void createTextBox(TextBox& box, HWND parent);
 void createCommandButton(CommandButton& button, HWND parent);
-// Puts every windowed control of a container at its place for the form's dpi, with the font for it.
+// Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
+// the dpi has changed.
 void placeChildren(Container& container);
 void paintFrameDecoration(const Frame& frame, HDC dc);
 LRESULT textBoxColors(TextBox& box, HDC dc);
 void registerContainerClasses();
+// The display settings have changed: the next frame hold asks the monitor's refresh rate again.
+void displayChanged();
 
 // Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
 // the system's own), a named text box's part in it, and the posted action of a window-less control,

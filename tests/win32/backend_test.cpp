@@ -50,8 +50,9 @@ TEST_F(Win32Backend, FormsAreUnownedOverlappedWindowsOfADoubleClickClassWithTheP
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_EQ(GetWindow(hwnd, GW_OWNER), nullptr) << "no owner: a task bar button of its own";
     EXPECT_NE(GetClassLongPtrW(hwnd, GCL_STYLE) & CS_DBLCLKS, 0u);
-    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+    // The program's icon, in both sizes, comes with the form's class.
+    EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICON), 0u);
+    EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICONSM), 0u);
     // The client area is exactly the design's: the frame is whatever the system adds around it.
     RECT client;
     GetClientRect(hwnd, &client);
@@ -210,7 +211,7 @@ TEST_F(Win32Backend, TabFollowsTheTabIndexesNotTheWindowOrder) {
     SetKeyboardState(keys);
     PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
     PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000000);
-    forms::backend::quit();
+    PostQuitMessage(0);  // the loop returns once it has handled the keys
     forms::runEventLoop();
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);

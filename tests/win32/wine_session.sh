@@ -3,6 +3,8 @@
 #   wine_session.sh start STATE         make the prefix if needed, start Xvfb and a persistent wineserver
 #   wine_session.sh stop STATE          stop them again
 #   wine_session.sh run STATE PROG ARGS run one program, on the session's X server if one was started
+#   wine_session.sh exec STATE PROG ARGS the same, with the caller's output (a file, not a pipe: Wine's helper
+#                                       processes keep it open) and no shell left waiting, for timing it
 # QUORB_WINE_DPI (default 96) is the screen's dots per inch in a prefix made afresh.
 set -eu
 
@@ -90,6 +92,15 @@ session_alive() {
   [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null
 }
 
+# Without a session there is no display: enough for programs that open no window.
+use_session_display() {
+  if session_alive; then
+    export DISPLAY="$(cat "$state/display")"
+  else
+    unset DISPLAY
+  fi
+}
+
 case "$command" in
   start)
     ensure_prefix
@@ -114,12 +125,7 @@ case "$command" in
     ;;
   run)
     ensure_prefix
-    # Without a session there is no display: enough for programs that open no window.
-    if session_alive; then
-      export DISPLAY="$(cat "$state/display")"
-    else
-      unset DISPLAY
-    fi
+    use_session_display
     # Wine's helper processes inherit the program's output: give them a file, not the caller's pipe.
     out=$(mktemp "$state/run-output.XXXXXX")
     status=0
@@ -128,8 +134,13 @@ case "$command" in
     rm -f "$out"
     exit $status
     ;;
+  exec)
+    ensure_prefix
+    use_session_display
+    exec wine "$@"
+    ;;
   *)
-    echo "usage: $0 start|stop|run STATE [PROGRAM ARGS...]" >&2
+    echo "usage: $0 start|stop|run|exec STATE [PROGRAM ARGS...]" >&2
     exit 2
     ;;
 esac
