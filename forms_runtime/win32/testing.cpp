@@ -1,12 +1,12 @@
 // Test drivers for Win32: presses are real window messages to the window under the pixel, and modal
 // menus and message boxes are answered from inside their own message loops by a timer.
-#include "forms/internal.h"
 #include "forms/testing.h"
 
 #include <string>
 #include <vector>
 
 #include "../testing/drivers.h"
+#include "forms/internal.h"
 #include "forms/runtime.h"
 #include "native.h"
 
