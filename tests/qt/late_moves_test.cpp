@@ -149,6 +149,8 @@ class UnderTheTestWindowManager : public ProgramTest {
     }
   }
 
+  void expectLateMovesBringTheWindowBack(std::optional<std::size_t> carriedAtFrame);
+
   std::vector<Frame> frames;
   QPoint restClient, restOuter;
 };
@@ -250,13 +252,13 @@ TEST_F(UnderTheTestWindowManager, HitTestingAfterTheShakeInsideIsExactlyAsBefore
   EXPECT_TRUE(probe() == before) << "every press lands on the same control at the same place";
 }
 
-TEST_F(UnderTheTestWindowManager, AWindowThatMovedLateMovesItselfAgainAndNeverWithTheContents) {
-  // Too busy to answer within the program's wait: the first moves are carried out only at the sixth
-  // frame, by which time the contents shake inside the window.
+// Too busy to answer within the program's wait, the window manager holds the first move and the
+// window asked back, then carries both out: during the shake (at the sixth frame, by which time the
+// contents shake inside the window) or after it. From the next move on, the window moves itself.
+void UnderTheTestWindowManager::expectLateMovesBringTheWindowBack(std::optional<std::size_t> carriedAtFrame) {
   setWmMode("hold");
   const WmCounts atStart = *wmCounts();
-  recordFrames([&](std::size_t frame) {
-    if (frame != 5) return;
+  const auto carryOutHeld = [&] {
     setWmMode("carry");
     QElapsedTimer waited;
     waited.start();
@@ -264,28 +266,43 @@ TEST_F(UnderTheTestWindowManager, AWindowThatMovedLateMovesItselfAgainAndNeverWi
       const WmCounts now = *wmCounts();
       if (now.carried - atStart.carried == now.asked - atStart.asked || waited.elapsed() > 2000) break;
     }
+    ASSERT_EQ(wmCounts()->carried - atStart.carried, 2u) << "the first move, then the window asked back";
+  };
+  recordFrames([&](std::size_t frame) {
+    if (frame == carriedAtFrame) carryOutHeld();
   });
   ft::press(*main, 224, 320, forms::vbLeftButton);
+  if (!carriedAtFrame) carryOutHeld();
   expectShakeArithmetic(frames, 0);
   expectNeverBoth(frames);
-  EXPECT_EQ(frames[0].contents, QPoint(0, -7)) << "the first move left undone in time: the contents moved";
+  const std::size_t inside = carriedAtFrame ? *carriedAtFrame + 1 : frames.size();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(i < inside ? frames[i].contents : frames[i].window, frames[i].form)
+        << "frame " << i << (i < inside ? ": the contents move" : ": the window itself moves again");
+  }
   expectContentsInPlace();
   const WmCounts late = *wmCounts();
-  EXPECT_EQ(late.carried - atStart.carried, 2u) << "the first move, then the window asked back";
-  EXPECT_EQ(late.asked, late.carried - atStart.carried + atStart.asked);
+  EXPECT_EQ(late.carried - atStart.carried, 2 + frames.size() - inside) << "each move asked of the window carried out";
 
-  // The late reports arrive once the program handles events again.
   ft::settle();
   EXPECT_EQ(clientOnServer(), restClient) << "the window back where it started";
   recordFrames();
   ft::press(*main, 224, 320, forms::vbLeftButton);
   expectShakeArithmetic(frames, 0);
-  expectNeverBoth(frames);
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    EXPECT_EQ(frames[i].window, frames[i].form) << "frame " << i << ": the window itself moves again";
+    EXPECT_EQ(frames[i].window, frames[i].form) << "frame " << i << ": the next consultation moves the window";
+    EXPECT_EQ(frames[i].contents, QPoint()) << "frame " << i;
   }
   EXPECT_EQ(wmCounts()->carried - late.carried, 32u);
   expectContentsInPlace();
+}
+
+TEST_F(UnderTheTestWindowManager, MovesCarriedOutLateDuringTheShakeBringTheWindowBackFromTheNextMove) {
+  expectLateMovesBringTheWindowBack(5);
+}
+
+TEST_F(UnderTheTestWindowManager, MovesCarriedOutLateAfterTheShakeBringTheWindowBackForTheNextConsultation) {
+  expectLateMovesBringTheWindowBack(std::nullopt);
 }
 
 }  // namespace
