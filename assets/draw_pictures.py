@@ -62,10 +62,6 @@ SANS = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
 ]
-SANS_BOLD = [
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-]
 
 # The standard 16-colour Windows palette, in index order.
 WINDOWS_16 = [
@@ -403,7 +399,7 @@ def draw_icon(n):
     # hinting and no smoothing, which keeps its strokes on whole pixels.
     crisp = n <= 32
     if not crisp:
-        font = ImageFont.truetype(find_font(SANS_BOLD), int(big * 0.42))
+        font = ImageFont.truetype(find_font(SERIF_BOLD), int(big * 0.42))
         glyph = Image.new("L", (big, big), 0)
         ImageDraw.Draw(glyph).text((big / 2, big / 2), NUMERAL, font=font,
                                    fill=255, anchor="mm")
@@ -413,7 +409,7 @@ def draw_icon(n):
     img.putalpha(ball)
     img = img.reduce(k)
     if crisp:
-        font = ImageFont.truetype(find_font(SANS_BOLD), round(n * 0.42))
+        font = ImageFont.truetype(find_font(SERIF_BOLD), round(n * 0.42))
         d = ImageDraw.Draw(img)
         d.fontmode = "1"
         d.text((n / 2, n / 2), NUMERAL, font=font, fill=(0, 0, 0, 255),

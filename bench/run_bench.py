@@ -2,8 +2,9 @@
 """Measures Quorb against bare windows of its toolkit and prints a table.
 
 Start to first paint and peak resident memory, alternating the programs run by run; idle cost of the
-real program with its window inactive and active; the cost of a consultation in process; and, when a
-Windows build is there, the size of Quorb.exe and its start under Wine against a bare Win32 window.
+real program with its window inactive and active; the cost of a consultation in process; how long the
+one-frame hold and a whole consultation last against the display's frame period; and, when a Windows
+build is there, the size of Quorb.exe, its start under Wine against bare Win32 windows and its frame holds.
 """
 import json
 import os
@@ -204,6 +205,8 @@ def main():
     display = Display(window_manager=True)
     try:
         idle = idle_cost(display.env, idle_seconds)
+        qt_holds = read_frame_holds(subprocess.run([os.path.join(LINUX, "bench", "frame_hold_bench")], env=display.env,
+                                                   capture_output=True, text=True, check=True, timeout=120).stdout)
     finally:
         display.close()
     out.append(f"\n## Idle cost of the program, {idle_seconds:.0f} s with no input (Xvfb with openbox)\n")
@@ -220,45 +223,127 @@ def main():
     if "ShakeBallQt" in costs and "BareMovesQt" in costs:
         out.append(f"| ShakeBall on Qt / 32 bare moves | {costs['ShakeBallQt'] / costs['BareMovesQt']:.3f} (goal ≤ 1.2) |")
 
-    windows = windows_figures(max(5, pairs // 4))
-    if windows:
-        out.extend(windows)
+    windows, win32_holds = windows_figures(2 * pairs)  # Wine runs vary more than Qt ones
+    out.extend(windows)
+
+    out.append("\n## The one-frame hold after a move (the real program's: 64 holds, then 8 consultations)\n")
+    out.extend(FRAME_HOLD_HEADER)
+    out.append(frame_hold_rows("Qt under Xvfb with openbox", qt_holds))
+    if win32_holds:
+        out.append(frame_hold_rows("Win32 under Wine with Xvfb", win32_holds))
     print("\n".join(out))
 
 
+def read_frame_holds(output):
+    """The frame-hold benchmark's lines: frame period, and median, min and max of a hold and a consultation."""
+    figures = {}
+    for line in output.splitlines():
+        name, *values = line.split()
+        if name in ("frame_period_ms", "hold_ms", "consultation_ms"):
+            figures[name] = [float(value) for value in values]
+    if len(figures) != 3:
+        raise RuntimeError(f"the frame-hold benchmark printed no figures: {output!r}")
+    return figures
+
+
+def frame_hold_rows(backend, figures):
+    period = figures["frame_period_ms"][0]
+    hold = figures["hold_ms"]
+    consultation = figures["consultation_ms"]
+    return (f"| {backend} | {period:.3f} | {hold[0]:.3f} ({hold[1]:.3f}–{hold[2]:.3f}) | {hold[0] / period:.3f} | "
+            f"{consultation[0]:.1f} ({consultation[1]:.1f}–{consultation[2]:.1f}) | "
+            f"{consultation[0] / (32 * period):.3f} | 1.0–1.15 |")
+
+
+FRAME_HOLD_HEADER = [
+    "| backend | frame period, ms | one hold, ms: median (min–max) | hold / period | "
+    "consultation, ms: median (min–max) | consultation / 32 periods | goal |",
+    "|---|---|---|---|---|---|---|",
+]
+
+
+class WineSession:
+    """The tests' Wine prefix and X server, with Wine's desktop kept up by a hidden window throughout, as a
+    Windows desktop's shell always is: otherwise a run that comes a second after the last one starts the
+    desktop process again, which costs more than a whole program and would drown what is measured."""
+
+    def __init__(self):
+        self.script = os.path.join(ROOT, "tests", "win32", "wine_session.sh")
+        self.state = os.path.join(WINDOWS, "bench-wine")
+        subprocess.run([self.script, "start", self.state], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.keeper = subprocess.Popen([self.script, "exec", self.state, os.path.join(WINDOWS, "bench", "bare_win32.exe"),
+                                        "--keep-desktop"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(2)
+
+    def run(self, program, *args):
+        """Runs a program to its end: (its output, the system clock in ns just before exec, and at its end)."""
+        with tempfile.TemporaryFile() as output:
+            start = time.time_ns()
+            status = subprocess.run([self.script, "exec", self.state, program, *args], stdout=output,
+                                    stderr=subprocess.DEVNULL).returncode
+            end = time.time_ns()
+            output.seek(0)
+            text = output.read().decode(errors="replace")
+        if status != 0:
+            raise RuntimeError(f"{program} ended with status {status}")
+        return text, start, end
+
+    def close(self):
+        self.keeper.terminate()
+        subprocess.run([self.script, "stop", self.state], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.keeper.wait()
+
+
 def windows_figures(pairs):
-    """Quorb.exe's size, and its start under Wine against a bare Win32 window: whole runs, alternating."""
+    """Quorb.exe's size and its start under Wine against bare Win32 windows, alternating; and its frame holds."""
     exe = os.path.join(WINDOWS, "Quorb.exe")
     if not os.path.exists(exe):
-        return []
+        return [], None
     lines = ["\n## Windows (32-bit, under Wine with Xvfb)\n", f"Quorb.exe: {os.path.getsize(exe):,} bytes\n"]
-    programs = {"Quorb.exe": os.path.join(WINDOWS, "bench", "quorb_first_paint.exe"),
-                "bare Win32 window": os.path.join(WINDOWS, "bench", "bare_win32.exe")}
-    session = os.path.join(ROOT, "tests", "win32", "wine_session.sh")
-    if not (shutil.which("wine") and all(os.path.exists(p) for p in programs.values())):
-        return lines
-    state = os.path.join(WINDOWS, "bench-wine")
-    subprocess.run([session, "start", state], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    bench = os.path.join(WINDOWS, "bench")
+    fair = "bare Win32 window with Quorb's manifest and common controls"
+    programs = {"Quorb.exe": os.path.join(bench, "quorb_first_paint.exe"),
+                fair: os.path.join(bench, "bare_win32_controls.exe"),
+                "bare Win32 window": os.path.join(bench, "bare_win32.exe")}
+    holds = os.path.join(bench, "frame_hold_bench.exe")
+    if not (shutil.which("wine") and all(os.path.exists(p) for p in [*programs.values(), holds])):
+        return lines, None
+    session = WineSession()
     try:
-        times = {name: [] for name in programs}
-        for name, program in programs.items():  # warm-up
-            subprocess.run([session, "run", state, program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(pairs):
-            for name, program in programs.items():
-                start = time.monotonic()
-                subprocess.run([session, "run", state, program], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, check=True)
-                times[name].append((time.monotonic() - start) * 1000)
+        times = {name: {"paint": [], "exit": []} for name in programs}
+        for program in programs.values():  # warm-up
+            session.run(program)
+        # Each round starts with the next program, so that none always runs in the same place.
+        names = list(programs)
+        for round_ in range(pairs):
+            for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+                output, start, end = session.run(programs[name])
+                painted = [line for line in output.splitlines() if line.startswith("painted ")]
+                if not painted:
+                    raise RuntimeError(f"{program} did not report a paint")
+                times[name]["paint"].append((int(painted[0].split()[1]) - start) / 1e6)
+                times[name]["exit"].append((end - start) / 1e6)
+        frame_holds = read_frame_holds(session.run(holds)[0])
     finally:
-        subprocess.run([session, "stop", state], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    lines.append(f"Start to first paint and exit, {pairs} rounds alternating (the run includes starting the Wine process):\n")
-    lines.append("| program | ms: median (min–max) |")
-    lines.append("|---|---|")
+        session.close()
+    lines.append(f"Start under Wine, {pairs} rounds, each in turn starting with the next program, with Wine's "
+                 "desktop already up; each run includes starting the Wine process:\n")
+    lines.append("| program | exec to first paint, ms: median (min–max) | exec to exit, ms: median (min–max) |")
+    lines.append("|---|---|---|")
     for name, values in times.items():
-        lines.append(f"| {name} | {fmt(values)} |")
-    ratio = statistics.median(a / b for a, b in zip(times["Quorb.exe"], times["bare Win32 window"]))
-    lines.append(f"| Quorb.exe / bare Win32 window, median of pair ratios | {ratio:.3f} |")
-    return lines
+        lines.append(f"| {name} | {fmt(values['paint'])} | {fmt(values['exit'])} |")
+    lines.append("")
+    lines.append("| ratio | first paint: median of pair ratios | first paint: ratio of medians | exit: median of pair ratios | goal |")
+    lines.append("|---|---|---|---|---|")
+    for base, goal in ((fair, "≤ 1.10"), ("bare Win32 window", "without the manifest's share")):
+        paint = {name: times[name]["paint"] for name in ("Quorb.exe", base)}
+        exit_ = {name: times[name]["exit"] for name in ("Quorb.exe", base)}
+        lines.append(f"| Quorb.exe / {base} | "
+                     f"{statistics.median(a / b for a, b in zip(paint['Quorb.exe'], paint[base])):.3f} | "
+                     f"{statistics.median(paint['Quorb.exe']) / statistics.median(paint[base]):.3f} | "
+                     f"{statistics.median(a / b for a, b in zip(exit_['Quorb.exe'], exit_[base])):.3f} | {goal} |")
+    return lines, frame_holds
 
 
 if __name__ == "__main__":

@@ -18,6 +18,13 @@ Main::Main()
   BallBottom.MouseDown = forms::handler(this, &Main::BallBottom_MouseDown);
   mnuHelp.Click = forms::handler(this, &Main::mnuHelp_Click);
   mnuExit.Click = forms::handler(this, &Main::mnuExit_Click);
+  // What a screen reader reads out for the controls that show no caption.
+  txtAnswear.setAccessibleName("Answer");
+  txtGetFocas.setAccessibleName("Ask your question out loud");
+  Sign.setAccessibleName("Quorb");
+  BallTop.setAccessibleName("Quorb, top");
+  BallMiddle.setAccessibleName("Quorb, middle");
+  BallBottom.setAccessibleName("Quorb, bottom");
 }
 
 void Main::Form_Load() { oracle.FillAnswers(); }

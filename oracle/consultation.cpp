@@ -44,7 +44,8 @@ void Oracle::DrawAnswer() {
 }
 
 std::int16_t answerIndexFor(float r) {
-  // r * 24 + 1 is exact in double for every float r. In single precision 15 values just below an
-  // interval's edge would round onto the half above it, and so onto the neighbouring answer.
+  // r * 24 + 1 is exact in double for every float r. In single precision 15 values of r lie so close to an
+  // interval's edge, 7 just below it and 8 just above, that the sum rounds onto the half itself, which then
+  // goes to the even neighbour: the answer on the other side of the edge.
   return forms::toInt16(static_cast<double>(r) * 24.0 + 1.0);
 }

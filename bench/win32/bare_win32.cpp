@@ -1,5 +1,13 @@
 // The toolkit's best on Windows: a bare Win32 window of Quorb's client size that exits after its first paint.
+// Built twice: plain, and with Quorb.exe's manifest and common controls (QUORB_BARE_COMMON_CONTROLS).
+// With --keep-desktop it shows nothing and stays, which keeps Wine's desktop up between measured runs.
 #include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "first_paint.h"
 
 namespace {
 
@@ -9,7 +17,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     HDC dc = BeginPaint(hwnd, &paint);
     FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EndPaint(hwnd, &paint);
-    PostQuitMessage(0);
+    reportFirstPaint();
     return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -17,7 +25,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool keepDesktop = argc > 1 && std::strcmp(argv[1], "--keep-desktop") == 0;
+#ifdef QUORB_BARE_COMMON_CONTROLS
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  if (!InitCommonControlsEx(&controls)) return 1;
+#endif
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = windowProc;
@@ -30,7 +43,7 @@ int main() {
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                               windowClass.hInstance, nullptr);
   if (hwnd == nullptr) return 1;
-  ShowWindow(hwnd, SW_SHOWNORMAL);
+  if (!keepDesktop) ShowWindow(hwnd, SW_SHOWNORMAL);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
   return 0;

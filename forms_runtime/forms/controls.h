@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/colors.h"
@@ -51,6 +52,10 @@ class Control {
   bool canTakeFocus() const { return kind_ == ControlKind::TextBox || kind_ == ControlKind::CommandButton; }
   void SetFocus();
 
+  // What a screen reader calls the control where it shows no caption of its own; nothing visible.
+  const std::string& accessibleName() const { return accessibleName_; }
+  void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+
   Native* native = nullptr;
 
  private:
@@ -59,6 +64,7 @@ class Control {
   std::string name_;
   Bounds bounds_;
   int tabIndex_;
+  std::string accessibleName_;
 };
 
 // A control that holds others: a form, a picture box or a frame.

@@ -22,10 +22,12 @@ void type(TextBox& box, std::string_view text);
 void closeByFrame(Form& form);
 
 // Answers for the next pop-up menu and message box; each answer is used once, in order.
-// A menu answer is the item's position, or -1 to dismiss the menu. With no answer queued, a menu
-// is dismissed and a message box closed at once, so that a test never hangs on one.
+// A menu answer is the item's position, or -1 to dismiss the menu. A message box is closed by its OK
+// button, the Escape key or its window frame. With no answer queued, a menu is dismissed and a message
+// box closed at once, so that a test never hangs on one.
+enum class BoxClosed { ByOk, ByEscape, ByFrame };
 void answerMenu(int item);
-void answerMessageBox();
+void answerMessageBox(BoxClosed how = BoxClosed::ByOk);
 
 // What the last pop-up menu and message box showed.
 struct MenuSeen {

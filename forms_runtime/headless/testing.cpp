@@ -66,7 +66,8 @@ void closeByFrame(Form& form) {
 }
 
 void answerMenu(int item) { headless::state().menuAnswers.push_back(item); }
-void answerMessageBox() { ++headless::state().messageBoxAnswers; }
+// A headless message box has no window: however it is closed, it is closed at once.
+void answerMessageBox(BoxClosed) { ++headless::state().messageBoxAnswers; }
 MenuSeen lastMenu() { return headless::state().menuSeen; }
 MessageBoxSeen lastMessageBox() { return headless::state().messageBoxSeen; }
 

@@ -61,6 +61,7 @@ void initialize() {
   // The program ends when its forms say so, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);
   registerPictures();
+  qt::installAccessibility();
   // The user moves the focus too, by clicking or with Tab.
   QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
     if (Control* control = qt::controlOf(now)) qt::runtime().focus = control;

@@ -176,6 +176,8 @@ void moveTo(Form& form, Point outer) {
 }
 
 void holdFrame(Form& form) {
+  // The frame is held from here: the time the window system takes to report the move is part of it.
+  const qt::Clock::time_point start = qt::Clock::now();
   Native& native = *form.native;
   QWidget* widget = native.widget;
   qt::flushToWindowSystem();
@@ -208,7 +210,8 @@ void holdFrame(Form& form) {
   if (qt::hooks::moveApplied) qt::hooks::moveApplied(form);
   const QScreen* screen = widget->screen();
   const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
-  std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / rate));
+  std::this_thread::sleep_until(start + std::chrono::duration_cast<qt::Clock::duration>(
+                                            std::chrono::duration<double>(1.0 / rate)));
 }
 
 }  // namespace forms::backend

@@ -26,6 +26,7 @@ void bind(Control& control, QWidget* widget) {
   widget->setObjectName(QString::fromStdString(control.name()));
   control.native = new Native{widget};
   registry()[widget] = &control;
+  bindForScreenReaders(control, *widget);
 }
 
 void unbind(Control& control) {

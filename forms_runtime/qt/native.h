@@ -75,6 +75,11 @@ void mousePressed(QWidget& surface, QMouseEvent& event);
 const QPixmap& picture(const std::string& name);
 const QIcon& icon(const std::string& name);
 
+// Screen readers: the accessible view of containers, installed once the application exists, and a
+// widget's part in it, given once the widget stands for its control.
+void installAccessibility();
+void bindForScreenReaders(const Control& control, QWidget& widget);
+
 // The platform for QApplication when the user has not chosen one; null to leave it to Qt.
 const char* chosenPlatform();
 

@@ -44,7 +44,7 @@ class InModalLoop : public QObject {
 
 struct Driver {
   std::deque<int> menuAnswers;
-  int messageBoxAnswers = 0;
+  std::deque<BoxClosed> messageBoxAnswers;
   MenuSeen menuSeen;
   MessageBoxSeen messageBoxSeen;
 };
@@ -117,12 +117,16 @@ void messageBoxShown(QMessageBox& box) {
   Driver& state = driver();
   state.messageBoxSeen = {box.text().toStdString(), box.windowTitle().toStdString(), styleShown(box),
                           state.messageBoxSeen.count + 1, static_cast<int>(loadedForms().size())};
-  const bool answered = state.messageBoxAnswers > 0;
-  if (answered) --state.messageBoxAnswers;
-  new InModalLoop(box, [&box, answered] {
+  const BoxClosed how = state.messageBoxAnswers.empty() ? BoxClosed::ByFrame : state.messageBoxAnswers.front();
+  if (!state.messageBoxAnswers.empty()) state.messageBoxAnswers.pop_front();
+  new InModalLoop(box, [&box, how] {
     QAbstractButton* ok = box.button(QMessageBox::Ok);
-    if (answered && ok != nullptr) {
+    if (how == BoxClosed::ByOk && ok != nullptr) {
       QTest::mouseClick(ok, Qt::LeftButton);
+    } else if (how == BoxClosed::ByEscape) {
+      QTest::keyClick(&box, Qt::Key_Escape);
+    } else if (box.windowHandle() != nullptr) {
+      box.windowHandle()->close();  // the window manager's close request
     } else {
       box.close();
     }
@@ -180,9 +184,9 @@ void answerMenu(int item) {
   driver().menuAnswers.push_back(item);
 }
 
-void answerMessageBox() {
+void answerMessageBox(BoxClosed how) {
   installHooks(false);
-  ++driver().messageBoxAnswers;
+  driver().messageBoxAnswers.push_back(how);
 }
 
 MenuSeen lastMenu() { return driver().menuSeen; }

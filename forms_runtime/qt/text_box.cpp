@@ -25,7 +25,8 @@ bool outsideItsWindow(const QWidget& widget) {
 }
 
 // The middle button pastes nothing into a box: with no X selection to paste, Qt's paste into a
-// plain-text edit crashes.
+// plain-text edit crashes. A press on a box stays the box's, whatever it did with it: one it ignored (the
+// right button) would reach the container below, and the pictures' handlers there.
 template <class Base>
 class Edit : public Base {
  public:
@@ -33,12 +34,12 @@ class Edit : public Base {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::MiddleButton) return event->accept();
-    Base::mousePressEvent(event);
+    if (event->button() != Qt::MiddleButton) Base::mousePressEvent(event);
+    event->accept();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::MiddleButton) return event->accept();
-    Base::mouseReleaseEvent(event);
+    if (event->button() != Qt::MiddleButton) Base::mouseReleaseEvent(event);
+    event->accept();
   }
 
   // A box that lies outside the window's client area, like the main window's focus sink, holds the

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "forms/fatal.h"
 
 namespace forms::win32 {
@@ -53,6 +55,29 @@ void bind(HWND hwnd, Control& control) {
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
 }
 
+// Tab and Shift+Tab walk the focusable controls of the whole form in tab-index order, as the layout numbers
+// them. The dialog manager would walk the windows' order instead, which is their stacking.
+bool tabToNextControl(const MSG& message, Form& form) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  const std::vector<Control*> order = form.tabOrder();
+  const std::size_t count = order.size();
+  const bool backwards = GetKeyState(VK_SHIFT) < 0;
+  const Control* focused = controlOf(GetFocus());
+  std::size_t at = backwards ? 0 : count - 1;  // with no control focused, Tab goes to the first, Shift+Tab the last
+  for (std::size_t i = 0; i < count; ++i) {
+    if (order[i] == focused) at = i;
+  }
+  for (std::size_t step = 1; step <= count; ++step) {
+    Control& next = *order[(backwards ? at + count - step : at + step) % count];
+    if (IsWindowVisible(next.native->hwnd) && IsWindowEnabled(next.native->hwnd)) {
+      backend::setFocus(next);
+      break;
+    }
+  }
+  return true;
+}
+
 }  // namespace forms::win32
 
 namespace forms::backend {
@@ -74,8 +99,11 @@ int runEventLoop() {
     if (got == 0) return 0;
     // Within a form the keyboard works as in a dialog: Enter and Space press the focused button.
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    const Control* owner = win32::controlOf(root);
-    if (owner != nullptr && owner->kind() == ControlKind::Form && IsDialogMessageW(root, &message)) continue;
+    Control* owner = win32::controlOf(root);
+    if (owner != nullptr && owner->kind() == ControlKind::Form) {
+      if (win32::tabToNextControl(message, static_cast<Form&>(*owner))) continue;
+      if (IsDialogMessageW(root, &message)) continue;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -33,8 +33,9 @@ std::int16_t shiftOf(WPARAM keys) {
 }
 
 // The icon name "quorb" is icon group 1 of the program file.
-HICON formIcon(const std::string& name, bool small) {
-  if (name != "quorb") fatal("No icon named " + name);
+constexpr char kProgramIcon[] = "quorb";
+
+HICON programIcon(bool small) {
   HICON& icon = small ? state().smallIcon : state().icon;
   if (icon == nullptr) {
     const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
@@ -44,7 +45,17 @@ HICON formIcon(const std::string& name, bool small) {
   return icon;
 }
 
-// Sizes the window so that its client area is exactly the form's, whatever the frame measures.
+// The outer size of a window whose client area is the form's at a dpi, with the frame the system expects.
+SIZE expectedOuterSize(const Form& form, int dpi) {
+  const Scale scale{dpi};
+  const PixelRect client = form.clientPixels();
+  RECT outer{0, 0, scale.toDevice(client.width), scale.toDevice(client.height)};
+  AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// Sizes the window so that its client area is exactly the form's, whatever the frame measures. Windows are
+// made at the size expected for the system's dpi, so that mostly there is nothing to change.
 void fitClientArea(Form& form) {
   HWND hwnd = form.native->hwnd;
   const Scale scale{form.native->dpi};
@@ -53,6 +64,7 @@ void fitClientArea(Form& form) {
   RECT inner;
   check(GetWindowRect(hwnd, &outer), "GetWindowRect");
   check(GetClientRect(hwnd, &inner), "GetClientRect");
+  if (inner.right == scale.toDevice(client.width) && inner.bottom == scale.toDevice(client.height)) return;
   const int width = scale.toDevice(client.width) + (outer.right - outer.left) - inner.right;
   const int height = scale.toDevice(client.height) + (outer.bottom - outer.top) - inner.bottom;
   check(SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE),
@@ -94,6 +106,9 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
+    case WM_DISPLAYCHANGE:
+      displayChanged();  // the refresh rate that a frame hold waits for may have changed
+      break;
     default:
       break;
   }
@@ -157,6 +172,12 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       }
       break;
     }
+    case WM_GETOBJECT:
+      if (const LRESULT object = accessibleObject(hwnd, wParam, lParam)) return object;
+      break;
+    case kPressElementMessage:
+      pressElement(container, wParam);
+      return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;
@@ -181,12 +202,24 @@ void registerContainerClasses() {
     windowClass.hInstance = state().instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
+    // A form shows the program's icon as its class's: the window system takes it with each window as it is
+    // made, where setting it on the window afterwards has it converted again (under Wine, once per size set).
+    if (name == kFormClass) {
+      windowClass.hIcon = programIcon(false);
+      windowClass.hIconSm = programIcon(true);
+    }
     if (RegisterClassExW(&windowClass) == 0) fail("RegisterClassExW " + utf8(name));
   }
 }
 
+Placement placementOf(const Control& control) {
+  const RECT rect = scaleOf(control).toDevice(control.pixelRect());
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
 void createChildren(Container& container) {
   HWND parent = container.native->hwnd;
+  HFONT font = defaultFont(scaleOf(container).dpi);
   for (Control* child : container.children()) {
     if (!child->windowed()) continue;
     child->native = new Native;
@@ -197,6 +230,7 @@ void createChildren(Container& container) {
       case ControlKind::CommandButton: createCommandButton(static_cast<CommandButton&>(*child), parent); break;
       default: break;
     }
+    SendMessageW(child->native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Each control has its own id, which the keyboard's dialog handling reports in WM_COMMAND.
     SetWindowLongPtrW(child->native->hwnd, GWLP_ID, ++state().lastControlId);
     // Siblings declared later lie on top, as in the layout table.
@@ -211,9 +245,8 @@ void placeChildren(Container& container) {
   const Scale scale = scaleOf(container);
   for (Control* child : container.children()) {
     if (!child->windowed() || child->native == nullptr) continue;
-    const RECT rect = scale.toDevice(child->pixelRect());
-    check(SetWindowPos(child->native->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
-                       rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE),
+    const Placement at = placementOf(*child);
+    check(SetWindowPos(child->native->hwnd, nullptr, at.x, at.y, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE),
           "SetWindowPos (" + child->name() + ")");
     SendMessageW(child->native->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scale.dpi)), FALSE);
     if (child->kind() == ControlKind::PictureBox || child->kind() == ControlKind::Frame) {
@@ -228,19 +261,23 @@ namespace forms::backend {
 
 void createForm(Form& form) {
   using namespace win32;
+  const std::string& icon = form.props().icon;
+  if (!icon.empty() && icon != kProgramIcon) fatal("No icon named " + icon);
   form.native = new Native;
   // Placed by the window system (CW_USEDEFAULT), no owner: every form has its own task bar button.
+  const SIZE size = expectedOuterSize(form, dpiOf(nullptr));
   HWND hwnd = CreateWindowExW(kFormExStyle, kFormClass, wide(form.props().caption).c_str(), kFormStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr, state().instance, &form);
+                              CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, state().instance, &form);
   check(hwnd, "CreateWindowExW (" + form.name() + ")");
   form.native->dpi = dpiOf(hwnd);
-  if (!form.props().icon.empty()) {
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(formIcon(form.props().icon, false)));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(formIcon(form.props().icon, true)));
+  if (icon.empty()) {
+    // A form without an icon shows the system's default instead of its class's.
+    const auto none = reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_APPLICATION));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, none);
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, none);
   }
   fitClientArea(form);
   createChildren(form);
-  placeChildren(form);
 }
 
 void destroyForm(Form& form) {
@@ -279,19 +316,6 @@ void moveTo(Form& form, Point outer) {
   win32::check(SetWindowPos(form.native->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE),
                "SetWindowPos (move " + form.name() + ")");
-}
-
-// Paints what the move uncovered and waits one frame; no messages are pumped, so no handler can run.
-void holdFrame(Form& form) {
-  using DwmFlushFn = HRESULT(WINAPI*)();
-  static const auto dwmFlush = [] {
-    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    return dwm != nullptr ? reinterpret_cast<DwmFlushFn>(reinterpret_cast<void (*)()>(GetProcAddress(dwm, "DwmFlush")))
-                          : nullptr;
-  }();
-  UpdateWindow(form.native->hwnd);
-  if (dwmFlush == nullptr || FAILED(dwmFlush())) GdiFlush();
-  Sleep(16);
 }
 
 }  // namespace forms::backend

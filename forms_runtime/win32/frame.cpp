@@ -5,9 +5,10 @@ namespace forms::win32 {
 
 void createFrame(Frame& frame, HWND parent) {
   // A BS_GROUPBOX button paints no children of its own and lets presses through; this window does both.
+  const Placement at = placementOf(frame);
   HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, wide(frame.caption()).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
-                              state().instance, &frame);
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, at.x, at.y, at.width,
+                              at.height, parent, nullptr, state().instance, &frame);
   check(hwnd, "CreateWindowExW (" + frame.name() + ")");
 }
 

@@ -5,9 +5,10 @@ namespace forms::win32 {
 
 void createPictureBox(PictureBox& box, HWND parent) {
   // Clipped like any child window: what reaches past its edges is cut off, and its own children are spared.
+  const Placement at = placementOf(box);
   HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kPictureBoxClass, L"",
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
-                              state().instance, &box);
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, at.x, at.y, at.width,
+                              at.height, parent, nullptr, state().instance, &box);
   check(hwnd, "CreateWindowExW (" + box.name() + ")");
 }
 

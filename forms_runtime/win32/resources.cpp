@@ -6,14 +6,41 @@
 
 namespace forms::win32 {
 
-// 8 points of the dialog font: the design's texts fit their controls in it.
+namespace {
+
+HFONT createFont(int em, const wchar_t* face) {
+  HFONT font = CreateFontW(-em, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+  return check(font, "CreateFontW " + utf8(face));
+}
+
+// Whether GDI gave the face asked for, at exactly this character height: a bitmap face has only a few sizes,
+// and for any other it hands out its nearest one, or another face when it is missing.
+bool isExact(HFONT font, int em, std::wstring_view face) {
+  HDC dc = check(GetDC(nullptr), "GetDC (screen)");
+  HGDIOBJ old = SelectObject(dc, font);
+  wchar_t chosen[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, chosen);
+  TEXTMETRICW metrics{};
+  const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return measured && face == chosen && metrics.tmHeight - metrics.tmInternalLeading == em;
+}
+
+}  // namespace
+
+// 8 points of MS Sans Serif, the face in which the layout's boxes were measured. It is a bitmap face; at a dpi
+// whose 8 points it has no size for, its TrueType twin Microsoft Sans Serif draws the same letters at that size.
 HFONT defaultFont(int dpi) {
   auto& fonts = state().fonts;
   if (auto found = fonts.find(dpi); found != fonts.end()) return found->second;
-  HFONT font = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           L"MS Shell Dlg 2");
-  check(font, "CreateFontW MS Shell Dlg 2");
+  const int em = MulDiv(8, dpi, 72);
+  HFONT font = createFont(em, kBitmapFace);
+  if (!isExact(font, em, kBitmapFace)) {
+    DeleteObject(font);
+    font = createFont(em, kTrueTypeFace);
+  }
   fonts.emplace(dpi, font);
   return font;
 }

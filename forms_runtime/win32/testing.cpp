@@ -14,7 +14,7 @@ namespace {
 
 struct Answers {
   std::deque<int> menu;
-  int messageBoxes = 0;
+  std::deque<BoxClosed> messageBoxes;
   UINT_PTR timer = 0;
   HWND owner = nullptr;
 };
@@ -43,6 +43,11 @@ void CALLBACK answerMenuNow(HWND, UINT, UINT_PTR, DWORD) {
   PostMessageW(answers().owner, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+void CALLBACK dismissMenuNow(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  EndMenu();
+}
+
 BOOL CALLBACK findDialog(HWND hwnd, LPARAM found) {
   wchar_t name[16] = {};
   GetClassNameW(hwnd, name, 16);
@@ -53,17 +58,26 @@ BOOL CALLBACK findDialog(HWND hwnd, LPARAM found) {
   return TRUE;
 }
 
-// Runs inside MessageBoxW's loop: presses OK when an answer is queued, else closes the box.
+// Runs inside MessageBoxW's loop: closes the box the way the queued answer says, through the box's own
+// dialog handling (OK clicked, Escape pressed on its focused button, the frame's close command).
 void CALLBACK answerMessageBoxNow(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr) return;  // not up yet: the timer comes again
   stopTimer();
-  if (answers().messageBoxes > 0) {
-    --answers().messageBoxes;
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-  } else {
-    PostMessageW(box, WM_CLOSE, 0, 0);
+  auto& queue = answers().messageBoxes;
+  const BoxClosed how = queue.empty() ? BoxClosed::ByFrame : queue.front();
+  if (!queue.empty()) queue.pop_front();
+  HWND ok = GetDlgItem(box, IDOK);
+  switch (how) {
+    case BoxClosed::ByOk:
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
+      break;
+    case BoxClosed::ByEscape:
+      PostMessageW(ok != nullptr ? ok : box, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageW(ok != nullptr ? ok : box, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+      break;
+    case BoxClosed::ByFrame: PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); break;
   }
 }
 
@@ -117,7 +131,12 @@ void deliver(Form& form, int x, int y, std::int16_t button, bool secondOfDoubleC
   const ButtonMessages messages = messagesFor(button);
   const LPARAM where = MAKELPARAM(at.x, at.y);
   SendMessageW(target, secondOfDoubleClick ? messages.doubleClick : messages.down, messages.keys, where);
-  if (IsWindow(target)) SendMessageW(target, messages.up, 0, where);
+  if (!IsWindow(target)) return;
+  // A right release may open the platform's own menu, an edit box's: dismissed again from inside its loop.
+  // The program's menu opens on the press and is answered from the queue, before this timer exists.
+  const UINT_PTR dismiss = button == vbRightButton ? SetTimer(nullptr, 0, USER_TIMER_MINIMUM, dismissMenuNow) : 0;
+  SendMessageW(target, messages.up, 0, where);
+  if (dismiss != 0) KillTimer(nullptr, dismiss);
 }
 
 }  // namespace
@@ -147,9 +166,9 @@ void answerMenu(int item) {
   answers().menu.push_back(item);
 }
 
-void answerMessageBox() {
+void answerMessageBox(BoxClosed how) {
   driveModals();
-  ++answers().messageBoxes;
+  answers().messageBoxes.push_back(how);
 }
 
 MenuSeen lastMenu() { return win32::state().menuSeen; }

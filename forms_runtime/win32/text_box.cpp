@@ -9,10 +9,12 @@ void createTextBox(TextBox& box, HWND parent) {
   // A multi-line box wraps at its width and never scrolls by itself: no scroll bars, no ES_AUTOVSCROLL.
   style |= props.multiLine ? ES_MULTILINE | ES_WANTRETURN : ES_AUTOHSCROLL;
   if (!props.hideSelection) style |= ES_NOHIDESEL;
-  HWND hwnd = CreateWindowExW(props.border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", style, 0, 0, 0, 0, parent, nullptr,
-                              state().instance, nullptr);
+  const Placement at = placementOf(box);
+  HWND hwnd = CreateWindowExW(props.border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", style, at.x, at.y, at.width,
+                              at.height, parent, nullptr, state().instance, nullptr);
   check(hwnd, "CreateWindowExW (" + box.name() + ")");
   bind(hwnd, box);
+  exposeTextBox(box);
 }
 
 LRESULT textBoxColors(TextBox& box, HDC dc) {

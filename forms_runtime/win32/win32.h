@@ -79,9 +79,15 @@ COLORREF colorRef(Color color);
 // A brush for a colour: the shared system brush, or a new one the caller owns (ownBrush gets it).
 HBRUSH brushFor(Color color, HBRUSH& ownBrush);
 
+// The default control font for a dpi: the bitmap face where it has the size, else its TrueType twin.
+inline constexpr wchar_t kBitmapFace[] = L"MS Sans Serif";
+inline constexpr wchar_t kTrueTypeFace[] = L"Microsoft Sans Serif";
 HFONT defaultFont(int dpi);
 HBITMAP picture(const std::string& name);
 int dpiOf(HWND hwnd);
+
+// Moves the focus on a Tab key in a form, in tab-index order; false for any other message.
+bool tabToNextControl(const MSG& message, Form& form);
 
 // The control behind a window of this backend, or null for windows it does not know.
 Control* controlOf(HWND hwnd);
@@ -91,17 +97,35 @@ void bind(HWND hwnd, Control& control);
 LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void paintContainer(Container& container, HDC dc);
 
-// Windowed controls: make the native window inside its container's window, place it, and restyle it.
+// Where a windowed control lies in its container's window, in its form's device pixels. Controls are created
+// there, so that nothing is moved before the form is first shown.
+struct Placement {
+  int x, y, width, height;
+};
+Placement placementOf(const Control& control);
+
+// Windowed controls: make the native window inside its container's window, in place, with the font.
 void createChildren(Container& container);
 void createPictureBox(PictureBox& box, HWND parent);
 void createFrame(Frame& frame, HWND parent);
 void createTextBox(TextBox& box, HWND parent);
 void createCommandButton(CommandButton& button, HWND parent);
-// Puts every windowed control of a container at its place for the form's dpi, with the font for it.
+// Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
+// the dpi has changed.
 void placeChildren(Container& container);
 void paintFrameDecoration(const Frame& frame, HDC dc);
 LRESULT textBoxColors(TextBox& box, HDC dc);
 void registerContainerClasses();
+// The display settings have changed: the next frame hold asks the monitor's refresh rate again.
+void displayChanged();
+
+// Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
+// the system's own), a named text box's part in it, and the posted action of a window-less control,
+// by its place in the container's accessible elements.
+LRESULT accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam);
+void exposeTextBox(TextBox& box);
+inline constexpr UINT kPressElementMessage = WM_APP + 1;
+void pressElement(Container& container, WPARAM index);
 
 // Paints with GDI on a device context, in logical pixels scaled to the device.
 class GdiPainter final : public Painter {

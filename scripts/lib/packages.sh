@@ -36,6 +36,7 @@ ensure_packages() {
 QUORB_LINUX_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev
   libxcb1-dev libfontconfig-dev xvfb xauth openbox x11-utils xdotool imagemagick python3 python3-pil fonts-urw-base35
   fonts-dejavu-core desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file lintian man-db
-  qt6-wayland mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils)
+  qt6-wayland mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils dbus at-spi2-core python3-pyatspi)
 # What the Windows program and its tests under Wine need.
-QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 python3-pefile icoutils zip)
+# fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
+QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3-pefile icoutils zip)

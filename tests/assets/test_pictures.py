@@ -304,7 +304,7 @@ class Generator(unittest.TestCase):
             self.skipTest("PIL is not installed")
         gen = runpy.run_path(GENERATOR, run_name="draw_pictures")
         # The committed files were made with the first font of each list.
-        for fonts in (gen["SERIF_BOLD"], gen["SANS"], gen["SANS_BOLD"]):
+        for fonts in (gen["SERIF_BOLD"], gen["SANS"]):
             if not os.path.exists(fonts[0]):
                 self.skipTest("font not installed: " + fonts[0])
         with tempfile.TemporaryDirectory() as out:

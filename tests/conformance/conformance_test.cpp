@@ -31,6 +31,10 @@ TEST_F(Conformance, StartsWithItsLayoutAnEmptyAnswerAndTheFocusOnTheSink) {
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
   EXPECT_EQ(main->oracle.Answers(25), "Yes") << "Form_Load fills the answers";
   EXPECT_EQ(forms::loadedForms().size(), 1u) << "Help is not created before it is asked for";
+  ASSERT_EQ(main->menus().size(), 1u);
+  EXPECT_EQ(main->menus().front(), &main->mnuPopUp);
+  EXPECT_EQ(main->mnuPopUp.caption(), "file");
+  EXPECT_FALSE(main->mnuPopUp.visible()) << "no menu bar: the menu only pops up";
 }
 
 enum class Effect { Nothing, Consultation, Menu };
@@ -46,7 +50,6 @@ class WherePressesLand : public Conformance, public testing::WithParamInterface<
 TEST_P(WherePressesLand, LeftAndRightPressesAtAPixelOfMain) {
   const PressCase& c = GetParam();
   for (const auto& [button, effect] : {std::pair{forms::vbLeftButton, c.left}, std::pair{forms::vbRightButton, c.right}}) {
-    if (c.right == Effect::Nothing && button == forms::vbRightButton && std::string(c.name) == "answer_box") continue;
     const std::size_t consultationsBefore = consultations();
     const int menusBefore = ft::lastMenu().count;
     ft::press(*main, c.x, c.y, button);
@@ -172,9 +175,17 @@ TEST_F(Conformance, ClosingMainThroughItsFrameEndsTheProgramSilently) {
   EXPECT_EQ(ft::lastMessageBox().count, 0);
 }
 
-TEST_F(Conformance, ExitSaysGoodbyeThenEnds) {
+struct Farewell {
+  const char* name;
+  ft::BoxClosed closed;
+};
+
+class ExitSaysGoodbye : public Conformance, public testing::WithParamInterface<Farewell> {};
+
+// However the farewell is closed, by OK, Escape or its frame, the program ends then.
+TEST_P(ExitSaysGoodbye, ThenEndsWhenTheBoxIsClosed) {
   ft::answerMenu(1);
-  ft::answerMessageBox();
+  ft::answerMessageBox(GetParam().closed);
   ft::press(*main, 220, 20, forms::vbRightButton);
   ft::settle();
   const ft::MessageBoxSeen box = ft::lastMessageBox();
@@ -187,5 +198,11 @@ TEST_F(Conformance, ExitSaysGoodbyeThenEnds) {
   EXPECT_TRUE(forms::ended());
   EXPECT_TRUE(forms::loadedForms().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Closed, ExitSaysGoodbye,
+                         testing::Values(Farewell{"by_ok", ft::BoxClosed::ByOk},
+                                         Farewell{"by_escape", ft::BoxClosed::ByEscape},
+                                         Farewell{"by_frame", ft::BoxClosed::ByFrame}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
@@ -17,6 +18,7 @@
 
 #include "help_window/help_form.h"
 #include "program_fixture.h"
+#include "support/tab_sample.h"
 
 namespace {
 
@@ -24,11 +26,30 @@ namespace ft = forms::testing;
 
 using MainWidgets = ProgramTest;
 
-TEST_F(MainWidgets, TheCreditLineFitsItsLabelOnOneLine) {
+// The labels' texts, wrapped at their width as the painter wraps them: the credit line on one line, the
+// help text within its box.
+TEST_F(MainWidgets, TheLabelsTextsFitTheirBoxesTheCreditLineOnOneLine) {
+  Help* help = openHelpThroughMenu(*main);
+  ASSERT_NE(help, nullptr);
+  const struct {
+    const forms::Label* label;
+    const char* text;
+  } texts[] = {{&main->Label1, "written by Tavrick"},
+               {&help->Label1,
+                "Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click "
+                "anywhere on the enchanted Quorb. It will reveal your destiny!!!"}};
   const QFontMetrics metrics(widget(*main)->font());
-  const int width = metrics.horizontalAdvance(QString::fromStdString(main->Label1.props().caption));
-  EXPECT_LE(width, main->Label1.pixelRect().width);
-  EXPECT_LE(metrics.height(), main->Label1.pixelRect().height);
+  for (const auto& [label, literal] : texts) {
+    SCOPED_TRACE(label->name());
+    ASSERT_EQ(label->props().caption, literal);
+    const forms::PixelRect box = label->pixelRect();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, box.width, 1000),
+                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(literal));
+    EXPECT_LE(needed.width(), box.width);
+    EXPECT_LE(needed.height(), box.height);
+  }
+  EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(texts[0].text)), main->Label1.pixelRect().width)
+      << "the credit line on one line";
 }
 
 TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
@@ -116,7 +137,9 @@ TEST_F(MainWidgets, OnlyTheUnseenFocusSinkHoldsItsCaretStill) {
 TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
-  for (const forms::Form* form : {static_cast<forms::Form*>(main), static_cast<forms::Form*>(help)}) {
+  const std::pair<const forms::Form*, const char*> captions[] = {{main, "The Quorb by ZORVIX!"},
+                                                                 {help, "Help on the Quorb"}};
+  for (const auto& [form, caption] : captions) {
     SCOPED_TRACE(form->name());
     QWidget* window = widget(*form);
     EXPECT_TRUE(window->isWindow());
@@ -124,12 +147,15 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
     EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << "no owner: each in the task bar";
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
     EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(window->windowTitle().toStdString(), form->props().caption);
+    EXPECT_EQ(window->windowTitle().toStdString(), caption);
     EXPECT_EQ(window->font(), widget(*main)->font()) << "one control font for every form";
   }
   auto* frame = qobject_cast<QGroupBox*>(widget(help->Frame1));
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
+  auto* back = qobject_cast<QPushButton*>(widget(help->cmdBack));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->text(), QStringLiteral("Back"));
 }
 
 TEST_F(MainWidgets, EveryWidgetIsFoundByItsControlsName) {
@@ -173,6 +199,26 @@ TEST_F(MainWidgets, EnterOrSpaceOnTheFocusedBackClosesHelp) {
     EXPECT_EQ(forms::loadedForms().size(), 1u) << "key " << static_cast<int>(key);
     EXPECT_TRUE(main->Enabled());
   }
+}
+
+// Tab and Shift+Tab (Qt's Backtab) move the window's focus along the tab indexes.
+TEST_F(MainWidgets, TabFollowsTheTabIndexesNotTheWidgetOrder) {
+  auto& form = forms::load<TabSample>();
+  forms::show(form);
+  ft::settle();
+  QWidget* window = widget(form);
+  ASSERT_EQ(forms::qt::controlOf(window->focusWidget()), &form.first);
+  const auto tab = [window](Qt::Key key) {
+    QTest::keyClick(window->focusWidget(), key);
+    const forms::Control* focused = forms::qt::controlOf(window->focusWidget());
+    return focused != nullptr ? focused->name() : std::string("nothing");
+  };
+  std::vector<std::string> forward;
+  for (std::size_t i = 0; i < kTabsForward.size(); ++i) forward.push_back(tab(Qt::Key_Tab));
+  EXPECT_EQ(forward, kTabsForward);
+  std::vector<std::string> backward;
+  for (std::size_t i = 0; i < kTabsBackward.size(); ++i) backward.push_back(tab(Qt::Key_Backtab));
+  EXPECT_EQ(backward, kTabsBackward);
 }
 
 }  // namespace

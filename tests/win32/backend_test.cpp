@@ -6,6 +6,7 @@
 
 #include "support/program.h"
 #include "support/scripted_draws.h"
+#include "support/tab_sample.h"
 #include "win32.h"
 
 namespace ft = forms::testing;
@@ -30,18 +31,28 @@ class Win32Backend : public StartedProgram {
   ScriptedDraws draws{{drawFor(3), drawFor(9)}};
 };
 
+std::string windowText(HWND hwnd) {
+  wchar_t text[64] = {};
+  GetWindowTextW(hwnd, text, 64);
+  return forms::win32::utf8(text);
+}
+
 TEST_F(Win32Backend, FormsAreUnownedOverlappedWindowsOfADoubleClickClassWithTheProgramIcon) {
   Help* help = openHelp();
   ASSERT_NE(help, nullptr);
-  for (forms::Form* form : {static_cast<forms::Form*>(main), static_cast<forms::Form*>(help)}) {
+  const std::pair<forms::Form*, const char*> captions[] = {{main, "The Quorb by ZORVIX!"}, {help, "Help on the Quorb"}};
+  for (const auto& [form, caption] : captions) {
     SCOPED_TRACE(form->name());
     HWND hwnd = hwndOf(*form);
+    EXPECT_EQ(windowText(hwnd), caption);
+    EXPECT_EQ(GetMenu(hwnd), nullptr) << "no menu bar";
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, static_cast<DWORD>(WS_OVERLAPPEDWINDOW));
     EXPECT_EQ(GetWindow(hwnd, GW_OWNER), nullptr) << "no owner: a task bar button of its own";
     EXPECT_NE(GetClassLongPtrW(hwnd, GCL_STYLE) & CS_DBLCLKS, 0u);
-    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+    // The program's icon, in both sizes, comes with the form's class.
+    EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICON), 0u);
+    EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICONSM), 0u);
     // The client area is exactly the design's: the frame is whatever the system adds around it.
     RECT client;
     GetClientRect(hwnd, &client);
@@ -49,6 +60,8 @@ TEST_F(Win32Backend, FormsAreUnownedOverlappedWindowsOfADoubleClickClassWithTheP
     EXPECT_EQ(client.bottom, form->clientPixels().height);
   }
   EXPECT_NE(GetClassLongPtrW(hwndOf(main->Picture1), GCL_STYLE) & CS_DBLCLKS, 0u);
+  EXPECT_EQ(windowText(hwndOf(help->Frame1)), "Please Read:");
+  EXPECT_EQ(windowText(hwndOf(help->cmdBack)), "Back");
 }
 
 TEST_F(Win32Backend, AnswerBoxWrapsWithoutScrollingAndTheSinkIsASingleLine) {
@@ -71,22 +84,60 @@ TEST_F(Win32Backend, AnswerBoxWrapsWithoutScrollingAndTheSinkIsASingleLine) {
   EXPECT_NE(GetWindowLongPtrW(sink, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
 }
 
+// The layout's boxes were measured in MS Sans Serif 8 pt: at 96 dpi and at the scaled sizes the bitmap face has,
+// the help text takes 5 lines of its label and the credit line one. A face GDI put in its place fails by name.
 TEST_F(Win32Backend, TheDefaultFontFitsTheDesignsTexts) {
   Help* help = openHelp();
   ASSERT_NE(help, nullptr);
+  const struct {
+    const forms::Label* label;
+    const char* text;
+    int lines;
+  } texts[] = {{&main->Label1, "written by Tavrick", 1},
+               {&help->Label1,
+                "Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click "
+                "anywhere on the enchanted Quorb. It will reveal your destiny!!!",
+                5}};
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, forms::win32::defaultFont(96));
-  for (const forms::Label* label : {&main->Label1, &help->Label1}) {
-    SCOPED_TRACE(label->name());
-    const forms::PixelRect box = label->pixelRect();
-    const std::wstring text = forms::win32::wide(label->props().caption);
-    RECT needed{0, 0, box.width, 0};
-    DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    EXPECT_LE(needed.right, box.width);
-    EXPECT_LE(needed.bottom, box.height);
+  for (const int dpi : {96, 120, 144}) {
+    SCOPED_TRACE("dpi " + std::to_string(dpi));
+    HGDIOBJ old = SelectObject(dc, forms::win32::defaultFont(dpi));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    EXPECT_EQ(forms::win32::utf8(face), "MS Sans Serif");
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const forms::win32::Scale scale{dpi};
+    for (const auto& [label, literal, lines] : texts) {
+      SCOPED_TRACE(label->name());
+      ASSERT_EQ(label->props().caption, literal);
+      const RECT box = scale.toDevice(label->pixelRect());
+      const std::wstring text = forms::win32::wide(literal);
+      RECT needed{0, 0, box.right - box.left, 0};
+      DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      EXPECT_LE(needed.right, box.right - box.left);
+      EXPECT_LE(needed.bottom, box.bottom - box.top);
+      EXPECT_EQ(needed.bottom, lines * metrics.tmHeight);
+    }
+    SelectObject(dc, old);
   }
-  SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
+}
+
+// Above 144 dpi the bitmap face has no size for 8 points; its TrueType twin is asked for at the exact height.
+TEST_F(Win32Backend, WhereTheBitmapFaceLacksTheSizeTheFontIsItsTrueTypeTwin) {
+  const struct {
+    int dpi;
+    const char* face;
+  } cases[] = {{96, "MS Sans Serif"}, {144, "MS Sans Serif"}, {168, "Microsoft Sans Serif"},
+               {192, "Microsoft Sans Serif"}};
+  for (const auto& [dpi, face] : cases) {
+    SCOPED_TRACE("dpi " + std::to_string(dpi));
+    LOGFONTW asked{};
+    ASSERT_NE(GetObjectW(forms::win32::defaultFont(dpi), sizeof asked, &asked), 0);
+    EXPECT_EQ(forms::win32::utf8(asked.lfFaceName), face);
+    EXPECT_EQ(asked.lfHeight, -MulDiv(8, dpi, 72));
+  }
 }
 
 TEST_F(Win32Backend, PaintsTheDiscWithItsOutlineOnWhiteAndTheCreditLineOnButtonFace) {
@@ -146,6 +197,34 @@ TEST_P(KeysOnBack, PressTheFocusedButton) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysOnBack, testing::Values(DialogKey{"enter", VK_RETURN}, DialogKey{"space", VK_SPACE}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tab keys go through the program's own message loop, as a user's would.
+TEST_F(Win32Backend, TabFollowsTheTabIndexesNotTheWindowOrder) {
+  auto& form = forms::load<TabSample>();
+  forms::show(form);
+  ft::settle();
+  ASSERT_EQ(forms::focusedControl(), &form.first);
+  const auto tab = [](bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000000);
+    forms::backend::quit();
+    forms::runEventLoop();
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    const forms::Control* focused = forms::focusedControl();
+    return focused != nullptr ? focused->name() : std::string("nothing");
+  };
+  std::vector<std::string> forward;
+  for (std::size_t i = 0; i < kTabsForward.size(); ++i) forward.push_back(tab(false));
+  EXPECT_EQ(forward, kTabsForward);
+  std::vector<std::string> backward;
+  for (std::size_t i = 0; i < kTabsBackward.size(); ++i) backward.push_back(tab(true));
+  EXPECT_EQ(backward, kTabsBackward);
+}
 
 TEST_F(Win32Backend, HoldingAFrameHandlesNoQueuedInput) {
   PostMessageW(hwndOf(main->Picture1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(224, 320));

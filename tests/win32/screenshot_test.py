@@ -91,6 +91,23 @@ if helped.size != (227, 109):
 expect(helped, "help background", (2, 106), BUTTON_FACE)
 if count(helped, (8, 24, 177, 97), lambda p: max(p) < 100) < 200:
     failures.append("no help text in the frame")
+# The help text's lines, as runs of rows with ink in Label1's box (8, 24, 169 x 73). Its last line
+# "Quorb. It will reveal your destiny!!!" has ascenders and a descender like its first line, so it is whole
+# when its ink is as tall as the first line's and ends above the box's bottom edge, where it would be cut.
+label = helped.crop((8, 24, 177, 97))
+inked = [any(max(label.getpixel((x, y))) < 100 for x in range(label.width)) for y in range(label.height)]
+lines = []
+for y, ink in enumerate(inked):
+    if ink and (y == 0 or not inked[y - 1]):
+        lines.append([y, y])
+    elif ink:
+        lines[-1][1] = y
+heights = [last - first + 1 for first, last in lines]
+if len(lines) != 5:
+    failures.append(f"the help text takes {len(lines)} lines in its label (rows {lines}), expected 5")
+elif heights[-1] != heights[0] or lines[-1][1] >= label.height - 1:
+    failures.append(f"the help text's last line is cut: ink rows {lines[-1]} of {label.height}, "
+                    f"{heights[-1]} rows tall against {heights[0]} for the first line")
 go(3)
 
 status = driver.wait(timeout=60)

@@ -3,6 +3,8 @@
 #   wine_session.sh start STATE         make the prefix if needed, start Xvfb and a persistent wineserver
 #   wine_session.sh stop STATE          stop them again
 #   wine_session.sh run STATE PROG ARGS run one program, on the session's X server if one was started
+#   wine_session.sh exec STATE PROG ARGS the same, with the caller's output (a file, not a pipe: Wine's helper
+#                                       processes keep it open) and no shell left waiting, for timing it
 set -eu
 
 command=$1
@@ -16,13 +18,24 @@ export WINEPREFIX="$state/prefix"
 unset WAYLAND_DISPLAY
 mkdir -p "$state"
 
-# The prefix is made once per state folder; concurrent callers wait for the first.
+# The prefix is made once per state folder; concurrent callers wait for the first. A prefix made by an
+# older version of this set-up is made anew.
+prefix_version=2
+wine_fonts=/usr/share/wine/fonts
 ensure_prefix() {
   exec 8>"$state/prefix.lock"
   flock 8
-  if [ ! -f "$WINEPREFIX/.quorb-ready" ]; then
+  if [ "$(cat "$WINEPREFIX/.quorb-ready" 2>/dev/null)" != "$prefix_version" ]; then
     rm -rf "$WINEPREFIX"
     DISPLAY= wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+    # Wine's own fonts, the ones a Windows user has (MS Sans Serif, Tahoma, ...), where Debian's Wine finds
+    # them: its own font folder is never searched, and without them GDI falls back to whatever Linux font
+    # fontconfig offers.
+    if [ ! -f "$wine_fonts/sserife.fon" ]; then
+      echo "Wine's fonts are missing from $wine_fonts: install the package fonts-wine" >&2
+      exit 1
+    fi
+    cp "$wine_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
     # Wine-drawn frames and keyboard input without a window manager, no crash dialog, no desktop
     # menu entries, and the standard colour scheme's white title text and highlight text.
     cat >"$state/settings.reg" <<'REG'
@@ -47,7 +60,7 @@ REGEDIT4
 REG
     DISPLAY= wine regedit /S "$state/settings.reg" </dev/null >>"$state/wineboot.log" 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.quorb-ready"
+    echo "$prefix_version" >"$WINEPREFIX/.quorb-ready"
   fi
   flock -u 8
   exec 8>&-
@@ -71,6 +84,15 @@ start_xvfb() {
 
 session_alive() {
   [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null
+}
+
+# Without a session there is no display: enough for programs that open no window.
+use_session_display() {
+  if session_alive; then
+    export DISPLAY="$(cat "$state/display")"
+  else
+    unset DISPLAY
+  fi
 }
 
 case "$command" in
@@ -98,12 +120,7 @@ case "$command" in
     ;;
   run)
     ensure_prefix
-    # Without a session there is no display: enough for programs that open no window.
-    if session_alive; then
-      export DISPLAY="$(cat "$state/display")"
-    else
-      unset DISPLAY
-    fi
+    use_session_display
     # Wine's helper processes inherit the program's output: give them a file, not the caller's pipe.
     out=$(mktemp "$state/run-output.XXXXXX")
     status=0
@@ -112,8 +129,13 @@ case "$command" in
     rm -f "$out"
     exit $status
     ;;
+  exec)
+    ensure_prefix
+    use_session_display
+    exec wine "$@"
+    ;;
   *)
-    echo "usage: $0 start|stop|run STATE [PROGRAM ARGS...]" >&2
+    echo "usage: $0 start|stop|run|exec STATE [PROGRAM ARGS...]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,22 @@
+// The frame-hold benchmark's view of the display through Qt: the primary screen's refresh rate.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "frame_hold.h"
+
+namespace bench {
+
+double displayFramePeriodMs() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double rate = screen != nullptr ? screen->refreshRate() : 0.0;
+  return 1000.0 / (rate > 1.0 ? rate : 60.0);
+}
+
+void settle() {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+}  // namespace bench

@@ -1,0 +1,216 @@
+// Screen readers: Qt's accessibility interfaces for containers, with the window-less controls as elements
+// of their container, translated from the neutral layer's accessible view.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "forms/accessibility.h"
+#include "native.h"
+
+namespace forms::qt {
+
+namespace {
+
+namespace a11y = forms::accessibility;
+
+const Container* containerOf(const QWidget* widget) {
+  const Control* control = controlOf(widget);
+  if (control == nullptr) return nullptr;
+  switch (control->kind()) {
+    case ControlKind::Form:
+    case ControlKind::PictureBox:
+    case ControlKind::Frame: return static_cast<const Container*>(control);
+    default: return nullptr;
+  }
+}
+
+// The one action of a picture that takes presses, by the name AT-SPI gives a primary action.
+const QString& pressName() {
+  static const QString name = QStringLiteral("press");
+  return name;
+}
+
+// A window-less control: it has no widget, so it is known by its container's widget and its place in
+// the container's list of elements, and becomes invalid once the form is gone.
+class ElementAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  ElementAccessible(QWidget* surface, int index) : surface_(surface), index_(index) {}
+
+  bool isValid() const override { return element().has_value(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return surface_ ? surface_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(surface_.data()); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text kind) const override {
+    const auto found = element();
+    if (!found || kind != QAccessible::Name) return {};
+    return QString::fromStdString(found->name);
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QRect rect() const override {
+    const auto found = element();
+    if (!found) return {};
+    const PixelRect place = found->rect;
+    return {surface_->mapToGlobal(QPoint(place.left, place.top)), QSize(place.width, place.height)};
+  }
+
+  QAccessible::Role role() const override {
+    const auto found = element();
+    return found && found->role == a11y::Role::Label ? QAccessible::StaticText : QAccessible::Graphic;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    const auto found = element();
+    if (!found) {
+      state.invalid = true;
+      return state;
+    }
+    if (!found->control->form().Enabled()) state.disabled = true;
+    if (!surface_->isVisible()) state.invisible = true;
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    const auto found = element();
+    if (type == QAccessible::ActionInterface && found && found->pressable) {
+      return static_cast<QAccessibleActionInterface*>(this);
+    }
+    return nullptr;
+  }
+
+  QStringList actionNames() const override {
+    const auto found = element();
+    return found && found->pressable ? QStringList{pressName()} : QStringList{};
+  }
+  QString localizedActionName(const QString& name) const override {
+    return name == pressName() ? QStringLiteral("Press") : QString();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  // Runs as the pointer's press does, from the event queue: the screen reader's call returns at once,
+  // and the consultation then runs in the event loop like any other press.
+  void doAction(const QString& name) override {
+    if (name != pressName() || !surface_) return;
+    QMetaObject::invokeMethod(
+        surface_.data(),
+        [surface = surface_, index = index_] {
+          if (const Container* container = containerOf(surface.data())) {
+            const std::vector<a11y::Element> elements = a11y::elements(*container);
+            if (index < static_cast<int>(elements.size())) a11y::press(elements[static_cast<std::size_t>(index)]);
+          }
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  std::optional<a11y::Element> element() const {
+    const Container* container = containerOf(surface_.data());
+    if (container == nullptr) return std::nullopt;
+    std::vector<a11y::Element> elements = a11y::elements(*container);
+    if (index_ >= static_cast<int>(elements.size())) return std::nullopt;
+    return std::move(elements[static_cast<std::size_t>(index_)]);
+  }
+
+  QPointer<QWidget> surface_;
+  int index_;
+};
+
+// A form, picture box or frame: its windowed children as Qt lists them, then its elements. Windowed
+// controls always lie in front of the window-less ones, so the whole list runs front to back, and
+// Qt's search for the child at a point, which takes the first in the list, finds what is in front.
+class ContainerAccessible : public QAccessibleWidget {
+ public:
+  ContainerAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+  ~ContainerAccessible() override {
+    for (QAccessibleInterface* element : elements_) {
+      if (element != nullptr) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(element));
+    }
+  }
+  ContainerAccessible(const ContainerAccessible&) = delete;
+  ContainerAccessible& operator=(const ContainerAccessible&) = delete;
+
+  QString text(QAccessible::Text kind) const override {
+    const Container* container = containerOf(widget());
+    if (kind == QAccessible::Name && container != nullptr) return QString::fromStdString(a11y::name(*container));
+    return QAccessibleWidget::text(kind);
+  }
+
+  int childCount() const override { return QAccessibleWidget::childCount() + elementCount(); }
+
+  QAccessibleInterface* child(int index) const override {
+    const int windowed = QAccessibleWidget::childCount();
+    if (index < windowed) return QAccessibleWidget::child(index);
+    return elementAt(index - windowed);
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+      if (elements_[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
+    }
+    return QAccessibleWidget::indexOfChild(child);
+  }
+
+ private:
+  int elementCount() const {
+    const Container* container = containerOf(widget());
+    return container == nullptr ? 0 : static_cast<int>(a11y::elements(*container).size());
+  }
+
+  // Made when first asked for, and kept until the container's widget goes.
+  QAccessibleInterface* elementAt(int index) const {
+    if (index < 0 || index >= elementCount()) return nullptr;
+    const auto slot = static_cast<std::size_t>(index);
+    if (elements_.size() <= slot) elements_.resize(slot + 1, nullptr);
+    if (elements_[slot] == nullptr) {
+      elements_[slot] = new ElementAccessible(widget(), index);
+      QAccessible::registerAccessibleInterface(elements_[slot]);
+    }
+    return elements_[slot];
+  }
+
+  mutable std::vector<QAccessibleInterface*> elements_;
+};
+
+QAccessibleInterface* containerFactory(const QString&, QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  const Container* container = containerOf(widget);
+  if (container == nullptr) return nullptr;
+  switch (container->kind()) {
+    case ControlKind::Form: return new ContainerAccessible(widget, QAccessible::Window);
+    case ControlKind::Frame: return new ContainerAccessible(widget, QAccessible::Grouping);
+    default: return new ContainerAccessible(widget, QAccessible::Pane);
+  }
+}
+
+}  // namespace
+
+void installAccessibility() { QAccessible::installFactory(containerFactory); }
+
+void bindForScreenReaders(const Control& control, QWidget& widget) {
+  const std::string name = a11y::name(control);
+  if (!name.empty() && control.kind() == ControlKind::TextBox) widget.setAccessibleName(QString::fromStdString(name));
+  // A container's widget may have been asked for its interface while it was made (a group box names
+  // itself after its title), before it stood for a control: that one is dropped, and the next
+  // question gets the container's own.
+  if (containerOf(&widget) != nullptr && QAccessible::isActive()) {
+    if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(&widget)) {
+      if (dynamic_cast<ContainerAccessible*>(early) == nullptr) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+      }
+    }
+  }
+}
+
+}  // namespace forms::qt

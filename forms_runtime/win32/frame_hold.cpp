@@ -1,0 +1,134 @@
+// The hold of one display frame after a window moves: the compositor's next frame, or one refresh period.
+#include "win32.h"
+
+namespace forms::win32 {
+
+namespace {
+
+// Windows 10 1803 and later; older systems refuse the flag and get the timer resolution raised instead.
+constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+// A waitable timer can wake a millisecond or so late; the last stretch is waited out on the clock.
+constexpr LONGLONG kTimerMarginMicroseconds = 2000;
+
+template <class F>
+F procedure(HMODULE module, const char* name) {
+  return module != nullptr ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+}
+
+// dwmapi and winmm are loaded the first time a frame is held, not at the program's start.
+struct Compositor {
+  HRESULT(WINAPI* isCompositionEnabled)(BOOL*) = nullptr;
+  HRESULT(WINAPI* flush)() = nullptr;
+};
+
+const Compositor& compositor() {
+  static const Compositor loaded = [] {
+    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    return Compositor{procedure<HRESULT(WINAPI*)(BOOL*)>(dwm, "DwmIsCompositionEnabled"),
+                      procedure<HRESULT(WINAPI*)()>(dwm, "DwmFlush")};
+  }();
+  return loaded;
+}
+
+// Composition can be switched off and on while the program runs (Windows 7), so it is asked every time.
+bool composing() {
+  const Compositor& dwm = compositor();
+  BOOL enabled = FALSE;
+  return dwm.isCompositionEnabled != nullptr && dwm.flush != nullptr &&
+         SUCCEEDED(dwm.isCompositionEnabled(&enabled)) && enabled;
+}
+
+LONGLONG ticksPerSecond() {
+  static const LONGLONG frequency = [] {
+    LARGE_INTEGER value;
+    QueryPerformanceFrequency(&value);
+    return value.QuadPart;
+  }();
+  return frequency;
+}
+
+LONGLONG ticksNow() {
+  LARGE_INTEGER value;
+  QueryPerformanceCounter(&value);
+  return value.QuadPart;
+}
+
+// The refresh period of the monitor a window is on, in counter ticks, asked again when the window has
+// changed monitors or the display settings have changed.
+struct RefreshPeriod {
+  HMONITOR monitor = nullptr;
+  LONGLONG ticks = 0;
+};
+RefreshPeriod cachedPeriod;
+
+LONGLONG refreshPeriodOf(HWND hwnd) {
+  HMONITOR monitor = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
+  if (cachedPeriod.ticks != 0 && cachedPeriod.monitor == monitor) return cachedPeriod.ticks;
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  DWORD hertz = 0;
+  if (GetMonitorInfoW(monitor, &info) && EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode)) {
+    hertz = mode.dmDisplayFrequency;
+  }
+  if (hertz <= 1) hertz = 60;  // 0 and 1 stand for the hardware's default rate
+  cachedPeriod = {monitor, ticksPerSecond() / static_cast<LONGLONG>(hertz)};
+  return cachedPeriod.ticks;
+}
+
+// A waitable timer of high resolution where the system has one; otherwise the system's timer resolution
+// is raised to 1 ms for as long as the wait lasts.
+class Waiter {
+ public:
+  Waiter() {
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+    if (timer_ != nullptr) return;
+    timer_ = check(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS), "CreateWaitableTimerExW");
+    HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    beginPeriod_ = procedure<UINT(WINAPI*)(UINT)>(winmm, "timeBeginPeriod");
+    endPeriod_ = procedure<UINT(WINAPI*)(UINT)>(winmm, "timeEndPeriod");
+  }
+
+  void waitUntil(LONGLONG deadline) {
+    const LONGLONG margin = ticksPerSecond() * kTimerMarginMicroseconds / 1000000;
+    const LONGLONG early = deadline - margin - ticksNow();
+    if (early > 0) {
+      const bool raised = beginPeriod_ != nullptr && endPeriod_ != nullptr && beginPeriod_(1) == 0;
+      LARGE_INTEGER due;
+      due.QuadPart = -(early * 10000000 / ticksPerSecond());  // relative, in units of 100 ns
+      check(SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE), "SetWaitableTimer");
+      WaitForSingleObject(timer_, INFINITE);
+      if (raised) endPeriod_(1);
+    }
+    while (ticksNow() < deadline) SwitchToThread();
+  }
+
+ private:
+  HANDLE timer_ = nullptr;
+  UINT(WINAPI* beginPeriod_)(UINT) = nullptr;
+  UINT(WINAPI* endPeriod_)(UINT) = nullptr;
+};
+
+}  // namespace
+
+void displayChanged() { cachedPeriod = {}; }
+
+}  // namespace forms::win32
+
+namespace forms::backend {
+
+// Paints what the move uncovered and holds it for one frame; no messages are pumped, so no handler runs.
+void holdFrame(Form& form) {
+  using namespace win32;
+  const LONGLONG start = ticksNow();
+  HWND hwnd = form.native->hwnd;
+  UpdateWindow(hwnd);
+  // With composition on, the move is seen at the compositor's next frame, which DwmFlush waits for.
+  if (composing() && SUCCEEDED(compositor().flush())) return;
+  GdiFlush();
+  static Waiter waiter;
+  waiter.waitUntil(start + refreshPeriodOf(hwnd));
+}
+
+}  // namespace forms::backend

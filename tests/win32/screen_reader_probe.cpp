@@ -1,0 +1,109 @@
+// Reads a running Quorb.exe from another process, as a screen reader does: the ball's pictures through
+// oleacc, and their default action, which must shake the window and show an answer.
+//   screen_reader_probe <Quorb.exe>: prints what it reads and exits 0 when everything was as expected.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void expect(bool ok, const char* what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
+  if (!ok) ++failures;
+}
+
+template <class Ready>
+bool waitFor(Ready ready, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 20) {
+    if (ready()) return true;
+    Sleep(20);
+  }
+  return ready();
+}
+
+std::wstring windowText(HWND hwnd) {
+  wchar_t text[256] = {};
+  SendMessageW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+VARIANT childId(long id) {
+  VARIANT child;
+  child.vt = VT_I4;
+  child.lVal = id;
+  return child;
+}
+
+std::wstring name(IAccessible* object, long id) {
+  BSTR value = nullptr;
+  if (FAILED(object->get_accName(childId(id), &value)) || value == nullptr) return L"";
+  std::wstring result = value;
+  SysFreeString(value);
+  return result;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) return 2;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return 3;
+  }
+  HWND main = nullptr;
+  waitFor([&] { return (main = FindWindowW(L"QuorbForm", L"The Quorb by ZORVIX!")) != nullptr; }, 20000);
+  expect(main != nullptr, "Main's window");
+  HWND box = main != nullptr ? FindWindowExW(main, nullptr, L"QuorbPictureBox", nullptr) : nullptr;
+  HWND answer = box != nullptr ? FindWindowExW(box, nullptr, L"EDIT", nullptr) : nullptr;
+  expect(answer != nullptr, "the answer box's window");
+
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IAccessible* picture1 = nullptr;
+  if (box != nullptr) {
+    AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                               reinterpret_cast<void**>(&picture1));
+  }
+  expect(picture1 != nullptr, "Picture1's object from the other process");
+  if (picture1 != nullptr) {
+    long count = 0;
+    picture1->get_accChildCount(&count);
+    expect(count == 6, "six children: five elements and the answer box");
+    expect(name(picture1, 4) == L"Quorb, middle", "element 4 is the middle slice");
+    BSTR action = nullptr;
+    picture1->get_accDefaultAction(childId(4), &action);
+    expect(action != nullptr && std::wstring(action) == L"Press", "its default action is Press");
+    SysFreeString(action);
+    RECT before{};
+    GetWindowRect(main, &before);
+    expect(picture1->accDoDefaultAction(childId(4)) == S_OK, "the action is taken");
+    const bool answered = waitFor([&] { return !windowText(answer).empty(); }, 10000);
+    expect(answered, "an answer is shown");
+    RECT after{};
+    GetWindowRect(main, &after);
+    expect(after.left == before.left && after.top == before.top, "the window is back where it was");
+    std::printf("answer: %ls\n", windowText(answer).c_str());
+    picture1->Release();
+  }
+  CoUninitialize();
+
+  if (main != nullptr) PostMessageW(main, WM_CLOSE, 0, 0);
+  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  expect(ended && status == 0, "the program ends through its frame with status 0");
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return failures == 0 ? 0 : 1;
+}
