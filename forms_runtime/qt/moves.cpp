@@ -132,6 +132,14 @@ void positionReported(const QWidget* widget) {
   control->native()->pendingMoves.reported(widget->windowHandle()->framePosition());
 }
 
+// The move taken to be left undone was carried out after all, only late: the window moves again.
+void clientReported(const QWidget& widget, QPoint client) {
+  Control* control = controlOf(&widget);
+  if (control == nullptr || control->native()->refusedClient != client) return;
+  control->native()->refusedClient.reset();
+  control->native()->movesRefused = false;
+}
+
 }  // namespace forms::qt
 
 namespace forms::backend {
@@ -145,6 +153,7 @@ Point outerPosition(const Form& form) {
 
 void moveTo(Form& form, Point outer) {
   Native& native = *form.native();
+  if (native.movesRefused) qt::readClientReports();
   if (native.movesRefused) {
     qt::moveInside(form, {outer.x, outer.y});
     return;
@@ -169,6 +178,8 @@ void holdFrame(Form& form) {
       // Left undone: the window is asked back where it was, so that a late move leaves it in place,
       // and the contents move instead, from now on.
       native.movesRefused = true;
+      native.refusedClient = widget->geometry().topLeft();
+      qt::watchClientReports(*widget);
       const QPoint asked = *native.pendingMoves.destination();
       qt::askWindow(form, native.beforeMove);
       qt::flushToWindowSystem();

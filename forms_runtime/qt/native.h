@@ -27,6 +27,7 @@ struct Native {
   // Forms only: where the window system leaves the window where it is, the form's contents move
   // inside it instead (see moves.cpp).
   bool movesRefused = false;
+  std::optional<QPoint> refusedClient;  // where the move found undone would have put the client area
   bool checkMove = false;           // a move was asked of the window; the frame hold sees whether it happened
   QPoint beforeMove;                // the outer position before that move
   std::optional<QPoint> inside;     // while the contents are moved: the outer position the form is at
@@ -90,6 +91,12 @@ bool xServerAnswers();
 std::optional<QPoint> clientOnXServer(const QWidget& widget);
 // Called with each position report of a form's window.
 void positionReported(const QWidget* widget);
+// From now on, the backend hears on a connection of its own each report of where the X server or
+// the window manager put the window's client area, late ones included, and reads them when asked.
+void watchClientReports(const QWidget& widget);
+void readClientReports();
+// Called with each such report, in logical pixels.
+void clientReported(const QWidget& widget, QPoint client);
 // Makes the window system apply what has been sent to it so far; a no-op where there is none.
 void flushToWindowSystem();
 

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "native.h"
@@ -56,6 +57,50 @@ std::optional<QPoint> clientOnXServer(const QWidget& widget) {
   const QPoint at(static_cast<int>(std::lround(reply->dst_x / ratio)), static_cast<int>(std::lround(reply->dst_y / ratio)));
   std::free(reply);
   return at;
+}
+
+namespace {
+
+// Qt takes the place of a top-level window from the server when it handles a report of it, and keeps
+// only the last of several reports queued for one window; so the report of a move carried out late
+// is lost once the window has been put back. A connection of the backend's own keeps every report.
+xcb_connection_t* reportsConnection = nullptr;
+
+}  // namespace
+
+void watchClientReports(const QWidget& widget) {
+  if (xcbConnection() == nullptr || widget.windowHandle() == nullptr) return;
+  if (reportsConnection == nullptr) {
+    reportsConnection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(reportsConnection) != 0) {
+      xcb_disconnect(reportsConnection);
+      reportsConnection = nullptr;
+      return;
+    }
+  }
+  // Each client chooses its own events on a window: Qt's choice stays as it is.
+  const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  const auto id = static_cast<xcb_window_t>(widget.windowHandle()->winId());
+  std::free(xcb_request_check(reportsConnection,
+                              xcb_change_window_attributes_checked(reportsConnection, id, XCB_CW_EVENT_MASK, &events)));
+}
+
+// The server's own reports carry the place in the parent, the root where the window has no frame;
+// a window manager's carry it in root coordinates.
+void readClientReports() {
+  if (reportsConnection == nullptr) return;
+  while (xcb_generic_event_t* event = xcb_poll_for_event(reportsConnection)) {
+    if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+      const auto* report = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      const QWidget* widget = QWidget::find(report->window);
+      if (widget != nullptr && widget->isWindow() && widget->windowHandle() != nullptr) {
+        const double ratio = widget->windowHandle()->devicePixelRatio();
+        clientReported(*widget, QPoint(static_cast<int>(std::lround(report->x / ratio)),
+                                       static_cast<int>(std::lround(report->y / ratio))));
+      }
+    }
+    std::free(event);
+  }
 }
 
 }  // namespace forms::qt

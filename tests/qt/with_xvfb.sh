@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The one launcher of virtual X servers: runs a command on a private Xvfb on a free display, with
-# openbox managing its windows unless told otherwise; both end when the command does.
+# The one launcher of virtual X servers: runs a command on a private Xvfb on a free display, with a
+# window manager (openbox, or the program QUORB_XVFB_WM names, started with the file to create once it
+# manages windows) unless told otherwise; all end when the command does.
 #   with_xvfb.sh [--no-wm] [--size WxH] [--display-file FILE] command [args...]
 # --display-file writes the display's name to FILE once it is ready, for callers that keep the server
 # for later programs (run `sleep infinity` and end the launcher with SIGTERM when done).
@@ -22,10 +23,11 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorb-xvfb.XXXXXX")
 xvfb_pid="" wm_pid="" child=""
+# A window manager ended by the signal reports it in its status; the server is ended all the same.
 cleanup() {
-  [[ -n $child ]] && kill "$child" 2>/dev/null && wait "$child" 2>/dev/null
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [[ -n $child ]] && kill "$child" 2>/dev/null && { wait "$child" 2>/dev/null || true; }
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && { wait "$wm_pid" 2>/dev/null || true; }
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && { wait "$xvfb_pid" 2>/dev/null || true; }
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,16 +56,21 @@ export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 
 if [[ $wm = 1 ]]; then
-  # openbox says it is running before it manages windows; its startup command runs once it does.
-  openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 </dev/null &
-  wm_pid=$!
+  if [[ -n ${QUORB_XVFB_WM:-} ]]; then
+    "$QUORB_XVFB_WM" carry "$work/wm-ready" >"$work/wm.log" 2>&1 </dev/null &
+    wm_pid=$!
+  else
+    # openbox says it is running before it manages windows; its startup command runs once it does.
+    openbox --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 </dev/null &
+    wm_pid=$!
+  fi
   for _ in $(seq 200); do
     [[ -e $work/wm-ready ]] && break
-    kill -0 "$wm_pid" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
+    kill -0 "$wm_pid" 2>/dev/null || { cat "$work/wm.log" >&2; exit 1; }
     sleep 0.05
   done
-  [[ -e $work/wm-ready ]] || { echo "openbox did not start" >&2; exit 1; }
-  sleep 1
+  [[ -e $work/wm-ready ]] || { echo "the window manager did not start" >&2; exit 1; }
+  [[ -n ${QUORB_XVFB_WM:-} ]] || sleep 1
 fi
 
 if [[ -n $display_file ]]; then
