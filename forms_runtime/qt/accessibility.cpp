@@ -20,13 +20,7 @@ namespace a11y = forms::accessibility;
 
 const Container* containerOf(const QWidget* widget) {
   const Control* control = controlOf(widget);
-  if (control == nullptr) return nullptr;
-  switch (control->kind()) {
-    case ControlKind::Form:
-    case ControlKind::PictureBox:
-    case ControlKind::Frame: return static_cast<const Container*>(control);
-    default: return nullptr;
-  }
+  return control != nullptr ? control->asContainer() : nullptr;
 }
 
 // The one action of a picture that takes presses, by the name AT-SPI gives a primary action.

@@ -57,13 +57,7 @@ const Oleacc* oleacc() {
 BSTR bstr(const std::string& text) { return oleacc()->sysAllocString(wide(text).c_str()); }
 
 const Container* containerOf(const Control* control) {
-  if (control == nullptr) return nullptr;
-  switch (control->kind()) {
-    case ControlKind::Form:
-    case ControlKind::PictureBox:
-    case ControlKind::Frame: return static_cast<const Container*>(control);
-    default: return nullptr;
-  }
+  return control != nullptr ? control->asContainer() : nullptr;
 }
 
 // The direct child windows, front-most first as the window system stacks them.
