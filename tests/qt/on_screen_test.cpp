@@ -71,7 +71,32 @@ class OnScreen : public ProgramTest {
   static bool onNavy(QColor c) { return c.blue() > c.red() && c.red() > 128; }
 };
 
+// A compositor started a moment ago, on a busy machine, may take longer for its first moves than the
+// frame hold waits. The test waits until one move of its own has been carried out, so that what it
+// checks is the shake and not the compositor's start.
+bool compositorCarriesOutMoves(QWidget& window, const std::function<QPoint()>& onServer) {
+  const QPoint client = window.geometry().topLeft();
+  const QPoint frame = window.pos();
+  // Shown there by the server, and known there by Qt, whose reports come later.
+  const auto shownAt = [&](QPoint wanted) {
+    QElapsedTimer waited;
+    waited.start();
+    while (onServer() != wanted || window.geometry().topLeft() != wanted) {
+      if (waited.elapsed() > 10000) return false;
+      QTest::qWait(10);
+    }
+    return true;
+  };
+  if (!shownAt(client)) return false;
+  window.move(frame + QPoint(1, 0));
+  if (!shownAt(client + QPoint(1, 0))) return false;
+  window.move(frame);
+  return shownAt(client);
+}
+
 TEST_F(OnScreen, EachMoveOfTheShakeReachesTheServerBeforeItsFrameIsHeld) {
+  ASSERT_TRUE(compositorCarriesOutMoves(*widget(*main), [&] { return clientOnServer(*main); }))
+      << "the window system never carried out a move of the test's own";
   forms::setFrameHold(true);
   std::vector<QPoint> sent, onServer;
   forms::qt::hooks::moveApplied = [&](forms::Form& form) {
