@@ -10,20 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include "wait_for.h"
+
 namespace {
 
 std::string folder;
 
 bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-template <class Ready>
-bool waitFor(Ready ready, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
-    if (ready()) return true;
-    Sleep(20);
-  }
-  return ready();
-}
 
 // Tells the test where the window's client area is on the screen, then waits until it has looked.
 bool step(int number, HWND window) {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "wait_for.h"
+
 namespace {
 
 int failures = 0;
@@ -18,15 +20,6 @@ int failures = 0;
 void expect(bool ok, const char* what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
   if (!ok) ++failures;
-}
-
-template <class Ready>
-bool waitFor(Ready ready, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
-    if (ready()) return true;
-    Sleep(20);
-  }
-  return ready();
 }
 
 std::wstring windowText(HWND hwnd) {
