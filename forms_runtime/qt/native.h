@@ -2,18 +2,16 @@
 #pragma once
 
 #include <QColor>
-#include <QPoint>
 #include <QFont>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 #include "forms/controls.h"
 #include "forms/form.h"
-
-#include <deque>
-
 #include "pending_moves.h"
-#include <optional>
 
 class QMouseEvent;
 struct xcb_connection_t;
