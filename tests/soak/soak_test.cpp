@@ -83,7 +83,7 @@ class Soak : public StartedProgram {
  private:
   static std::vector<float> everyIndex() {
     std::vector<float> values;
-    for (int k = 1; k <= 25; ++k) values.push_back(drawFor(k));
+    for (int k = AnswerTable::lower; k <= AnswerTable::upper; ++k) values.push_back(drawFor(k));
     return values;
   }
 };

@@ -1,10 +1,12 @@
 // A source of draws that returns the values a test scripts, and counts reseeds and draws.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "forms/random.h"
+#include "oracle/oracle.h"
 
 class ScriptedDraws : public forms::RandomSource {
  public:
@@ -26,9 +28,9 @@ class ScriptedDraws : public forms::RandomSource {
   forms::ScopedRandomSource scope_;
 };
 
-// A value r whose draw gives the index k: the middle of k's interval.
+// A value r whose draw gives the index k: the middle of k's interval, and for the last entry the
+// largest r below 1.
 inline float drawFor(int k) {
-  if (k == 1) return 0.0f;
-  if (k == 25) return 0.99f;
-  return static_cast<float>(2 * k - 2) / 48.0f;
+  if (k == AnswerTable::upper) return std::nextafter(1.0f, 0.0f);
+  return static_cast<float>(k - 1) / static_cast<float>(kAnswerCount - 1);
 }
