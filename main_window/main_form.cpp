@@ -6,13 +6,6 @@
 #include "help_window/help_form.h"
 #include "oracle/settings.h"
 
-namespace {
-
-constexpr forms::Twips kShakeStep = 100;
-constexpr int kMovesPerDirection = 16;
-
-}  // namespace
-
 Main::Main()
     : forms::Form("Main", {.caption = "The Quorb by ZORVIX!",
                            .clientWidth = 6630,
@@ -57,12 +50,12 @@ void Main::ballPressed(std::int16_t Button) {
 
 void Main::ShakeBall() {
   // Each move starts from the position read back from the window, up then down, and so on.
-  for (int move = 0; move < kMovesPerDirection; ++move) {
-    Top(Top() + (move % 2 == 0 ? -kShakeStep : kShakeStep));
+  for (int move = 0; move < kShake.movesPerDirection; ++move) {
+    Top(Top() + (move % 2 == 0 ? -kShake.step : kShake.step));
     forms::holdFrame(*this);
   }
-  for (int move = 0; move < kMovesPerDirection; ++move) {
-    Left(Left() + (move % 2 == 0 ? -kShakeStep : kShakeStep));
+  for (int move = 0; move < kShake.movesPerDirection; ++move) {
+    Left(Left() + (move % 2 == 0 ? -kShake.step : kShake.step));
     forms::holdFrame(*this);
   }
   AnswerIndex = drawAnswer(LastAnswerIndex, forms::randomSource());

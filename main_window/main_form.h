@@ -8,9 +8,19 @@
 #include "forms/form.h"
 #include "oracle/oracle.h"
 
+// How a consultation shakes the window: movesPerDirection moves up and down, then as many left and
+// right, each step twips away from the position read back before it.
+struct ShakePlan {
+  int movesPerDirection;
+  forms::Twips step;
+  constexpr int moves() const { return 2 * movesPerDirection; }
+};
+
 class Main : public forms::Form {
  public:
   Main();
+
+  static constexpr ShakePlan kShake{.movesPerDirection = 16, .step = 100};
 
   void Form_Load() override;
 

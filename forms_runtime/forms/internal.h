@@ -24,10 +24,12 @@ class EventScope {
 void focusMoved(Control& control);
 
 // Where a backend lets test drivers look in: a modal loop about to block, or a window move the window
-// system has processed. The program sets no hook, so each call is one test of a null pointer there.
-enum class HookPoint { MenuShown, MessageBoxShown, FatalReportShown, MoveApplied };
+// system has processed; and where the neutral layer does: a frame of the program's about to be held
+// (whether or not holds are switched off). The program sets no hook, so each call is one test of a
+// null pointer there.
+enum class HookPoint { MenuShown, MessageBoxShown, FatalReportShown, MoveApplied, FrameHeld };
 // What the backend passes: its menu or box object (Qt), the box's owner window (Win32), or the Form
-// that was moved; null where it has none.
+// that was moved or whose frame is held; null where it has none.
 using Hook = void (*)(HookPoint point, void* subject);
 void setHook(Hook hook);
 void callHook(HookPoint point, void* subject);

@@ -105,7 +105,9 @@ void End() {
 bool ended() { return state().ended; }
 
 void holdFrame(Form& form) {
-  if (state().frameHold && form.native() != nullptr) backend::holdFrame(form);
+  if (form.native() == nullptr) return;
+  internal::callHook(internal::HookPoint::FrameHeld, &form);
+  if (state().frameHold) backend::holdFrame(form);
 }
 
 void setFrameHold(bool enabled) { state().frameHold = enabled; }

@@ -34,6 +34,10 @@ void answerMessageBox(BoxClosed how = BoxClosed::ByOk);
 // before the answer: what the user or the system might do meanwhile.
 void duringNextModal(std::function<void()> action);
 
+// Runs an action at each frame the program holds, before the hold, with the form whose frame it is:
+// what a person sees during a shake. Until reset().
+void onEachFrame(std::function<void(Form&)> action);
+
 // What the last pop-up menu and message box showed.
 struct MenuSeen {
   std::vector<std::string> items;

@@ -25,7 +25,9 @@ Control* windowedChildAt(const Container& container, int x, int y) {
 
 // Menus and boxes are answered at once: the action meant for inside them first, then the answer.
 void onHook(internal::HookPoint point, void* subject) {
-  if (point == internal::HookPoint::MenuShown) {
+  if (point == internal::HookPoint::FrameHeld) {
+    drivers::frameHeld(*static_cast<Form*>(subject));
+  } else if (point == internal::HookPoint::MenuShown) {
     auto& shown = *static_cast<headless::MenuShown*>(subject);
     std::vector<std::string> items;
     for (const MenuItem* item : shown.menu.items()) items.push_back(item->caption());

@@ -169,6 +169,7 @@ void onHook(internal::HookPoint point, void* subject) {
     case internal::HookPoint::MoveApplied:
       if (qt::hooks::moveApplied) qt::hooks::moveApplied(*static_cast<Form*>(subject));
       return;
+    case internal::HookPoint::FrameHeld: return drivers::frameHeld(*static_cast<Form*>(subject));
   }
 }
 

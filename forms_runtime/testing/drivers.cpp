@@ -15,6 +15,7 @@ struct Queues {
   std::deque<int> menuAnswers;
   std::deque<BoxClosed> messageBoxAnswers;
   std::function<void()> duringModal;
+  std::function<void(Form&)> eachFrame;
   MenuSeen menuSeen;
   MessageBoxSeen messageBoxSeen;
 };
@@ -41,6 +42,11 @@ void duringNextModal(std::function<void()> action) {
   queues().duringModal = std::move(action);
 }
 
+void onEachFrame(std::function<void(Form&)> action) {
+  drivers::installHook();
+  queues().eachFrame = std::move(action);
+}
+
 MenuSeen lastMenu() { return queues().menuSeen; }
 MessageBoxSeen lastMessageBox() { return queues().messageBoxSeen; }
 
@@ -64,6 +70,10 @@ std::optional<BoxClosed> takeMessageBoxAnswer() {
 
 void runDuringModal() {
   if (auto action = std::exchange(queues().duringModal, nullptr)) action();
+}
+
+void frameHeld(Form& form) {
+  if (queues().eachFrame) queues().eachFrame(form);
 }
 
 void recordMenu(std::vector<std::string> items) {

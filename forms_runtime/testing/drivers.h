@@ -20,6 +20,8 @@ int takeMenuAnswer();
 std::optional<BoxClosed> takeMessageBoxAnswer();
 // Runs the action queued by duringNextModal, if any, once.
 void runDuringModal();
+// Runs the action given to onEachFrame, if any: each backend's hook calls it for HookPoint::FrameHeld.
+void frameHeld(Form& form);
 
 void recordMenu(std::vector<std::string> items);
 void recordMessageBox(std::string text, std::string title, int style);

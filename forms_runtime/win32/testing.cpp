@@ -128,6 +128,7 @@ std::string menuItemText(HMENU menu, UINT position) {
 // Menus and boxes are answered from inside their loops by a timer, which their loops dispatch.
 void onHook(internal::HookPoint point, void* subject) {
   if (point == internal::HookPoint::MoveApplied) return;
+  if (point == internal::HookPoint::FrameHeld) return drivers::frameHeld(*static_cast<Form*>(subject));
   stopTimer();
   Answers& state = answers();
   state.fatalReport = point == internal::HookPoint::FatalReportShown;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "oracle/settings.h"
 #include "support/program.h"
@@ -118,6 +119,21 @@ TEST_F(Conformance, ConsultationEndsWhereItStartedWithTheAnswerShownAndTheFocusO
   EXPECT_EQ(main->LastAnswerIndex, 3);
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
   ft::press(*main, 220, 20, forms::vbLeftButton);
+  EXPECT_EQ(main->txtAnswear.text(), "I'm on my break!");
+}
+
+// The answer appears once the window is still: at every frame of the shake the box shows the one
+// from before.
+TEST_F(Conformance, DuringTheShakeTheBoxStillShowsThePreviousAnswer) {
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  std::vector<std::string> shown;
+  ft::onEachFrame([&](forms::Form& form) {
+    if (&form == main) shown.push_back(main->txtAnswear.text());
+  });
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  EXPECT_EQ(shown, std::vector<std::string>(Main::kShake.moves(), "Huh?"));
   EXPECT_EQ(main->txtAnswear.text(), "I'm on my break!");
 }
 

@@ -146,7 +146,8 @@ class Run {
       if (main_->Enabled() == model_.helpOpen) diff << "Main enabled: " << main_->Enabled() << "; ";
       if (main_->txtAnswear.text() != model_.shown) diff << "shown: '" << main_->txtAnswear.text() << "'; ";
       if (main_->LastAnswerIndex != model_.lastIndex) diff << "LastAnswerIndex: " << main_->LastAnswerIndex << "; ";
-      const auto moves = forms::headless::steps().size() / 64;  // 32 moves with a hold after each
+      // A move and a hold for each move of the shake.
+      const auto moves = forms::headless::steps().size() / (2 * static_cast<std::size_t>(Main::kShake.moves()));
       if (moves != static_cast<std::size_t>(model_.consultations)) diff << "consultations: " << moves << "; ";
     }
     if (diff.str().empty()) return std::nullopt;
