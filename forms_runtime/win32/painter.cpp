@@ -6,20 +6,30 @@
 namespace forms::win32 {
 
 void GdiPainter::drawPicture(const std::string& name, PixelRect box) {
-  HBITMAP bitmap = picture(name);
+  const Picture shown = picture(name, scale_.dpi);
   BITMAP info{};
-  check(GetObjectW(bitmap, sizeof info, &info), "GetObjectW bitmap " + name);
-  // Natural size, cut off at the control's box.
-  const int width = std::min(static_cast<int>(info.bmWidth), box.width);
-  const int height = std::min(static_cast<int>(info.bmHeight), box.height);
+  check(GetObjectW(shown.bitmap, sizeof info, &info), "GetObjectW bitmap " + name);
+  // Natural size at the window's dpi, cut off at the control's box.
+  const RECT to = scale_.toDevice(box);
+  const int naturalWidth = MulDiv(info.bmWidth, scale_.dpi, shown.dpi);
+  const int naturalHeight = MulDiv(info.bmHeight, scale_.dpi, shown.dpi);
+  const int width = std::min(naturalWidth, static_cast<int>(to.right - to.left));
+  const int height = std::min(naturalHeight, static_cast<int>(to.bottom - to.top));
   HDC source = check(CreateCompatibleDC(dc_), "CreateCompatibleDC");
-  HGDIOBJ old = SelectObject(source, bitmap);
-  const RECT to = scale_.toDevice({box.left, box.top, width, height});
-  if (scale_.dpi == 96) {
+  HGDIOBJ old = SelectObject(source, shown.bitmap);
+  if (shown.dpi == scale_.dpi) {
     BitBlt(dc_, to.left, to.top, width, height, source, 0, 0, SRCCOPY);
   } else {
-    SetStretchBltMode(dc_, HALFTONE);
-    StretchBlt(dc_, to.left, to.top, to.right - to.left, to.bottom - to.top, source, 0, 0, width, height, SRCCOPY);
+    // A dpi without a set of its own: the next larger set, shrunk with averaging. HALFTONE leaves the
+    // brush origin undefined until it is set again.
+    const int fromWidth = width == naturalWidth ? info.bmWidth : MulDiv(width, shown.dpi, scale_.dpi);
+    const int fromHeight = height == naturalHeight ? info.bmHeight : MulDiv(height, shown.dpi, scale_.dpi);
+    const int oldMode = SetStretchBltMode(dc_, HALFTONE);
+    POINT oldOrigin{};
+    SetBrushOrgEx(dc_, 0, 0, &oldOrigin);
+    StretchBlt(dc_, to.left, to.top, width, height, source, 0, 0, fromWidth, fromHeight, SRCCOPY);
+    SetBrushOrgEx(dc_, oldOrigin.x, oldOrigin.y, nullptr);
+    SetStretchBltMode(dc_, oldMode);
   }
   SelectObject(source, old);
   DeleteDC(source);
