@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "forms/backend.h"
 #include "forms/controls.h"
@@ -52,6 +53,7 @@ struct State {
   HINSTANCE instance = nullptr;
   std::map<int, HFONT> fonts;  // the default control font, one per dpi
   std::map<std::string, HBITMAP> pictures;  // by resource name, one per picture and set
+  std::map<std::tuple<HBITMAP, int, int, int>, HBITMAP> resampled;  // by set picture, box's left and top, dpi
   HICON icon = nullptr;
   HICON smallIcon = nullptr;
   LONG_PTR lastControlId = 1000;
@@ -92,6 +94,8 @@ struct Picture {
   int dpi;  // the set's
 };
 Picture picture(const std::string& name, int dpi);
+// A picture of a set drawn for another dpi, averaged to width x height device pixels at its box at this dpi.
+HBITMAP resampled(const Picture& picture, PixelRect box, int dpi, int width, int height);
 int dpiOf(HWND hwnd);
 
 // Moves the focus on a Tab key in a form, in tab-index order; false for any other message.

@@ -15,22 +15,12 @@ void GdiPainter::drawPicture(const std::string& name, PixelRect box) {
   const int naturalHeight = MulDiv(info.bmHeight, scale_.dpi, shown.dpi);
   const int width = std::min(naturalWidth, static_cast<int>(to.right - to.left));
   const int height = std::min(naturalHeight, static_cast<int>(to.bottom - to.top));
+  // A dpi without a set of its own: the next larger set (the largest above 192), averaged down on the
+  // container's grid, so that the pictures still meet without a step.
+  HBITMAP bitmap = shown.dpi == scale_.dpi ? shown.bitmap : resampled(shown, box, scale_.dpi, width, height);
   HDC source = check(CreateCompatibleDC(dc_), "CreateCompatibleDC");
-  HGDIOBJ old = SelectObject(source, shown.bitmap);
-  if (shown.dpi == scale_.dpi) {
-    BitBlt(dc_, to.left, to.top, width, height, source, 0, 0, SRCCOPY);
-  } else {
-    // A dpi without a set of its own: the next larger set, shrunk with averaging. HALFTONE leaves the
-    // brush origin undefined until it is set again.
-    const int fromWidth = width == naturalWidth ? info.bmWidth : MulDiv(width, shown.dpi, scale_.dpi);
-    const int fromHeight = height == naturalHeight ? info.bmHeight : MulDiv(height, shown.dpi, scale_.dpi);
-    const int oldMode = SetStretchBltMode(dc_, HALFTONE);
-    POINT oldOrigin{};
-    SetBrushOrgEx(dc_, 0, 0, &oldOrigin);
-    StretchBlt(dc_, to.left, to.top, width, height, source, 0, 0, fromWidth, fromHeight, SRCCOPY);
-    SetBrushOrgEx(dc_, oldOrigin.x, oldOrigin.y, nullptr);
-    SetStretchBltMode(dc_, oldMode);
-  }
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(dc_, to.left, to.top, width, height, source, 0, 0, SRCCOPY);
   SelectObject(source, old);
   DeleteDC(source);
 }
