@@ -6,13 +6,18 @@ Writes, into the output folder (default: the folder of this script):
   ball_top.bmp     304 x 66   top cap of the ball
   ball_middle.bmp  304 x 126  middle band with the round window
   ball_bottom.bmp  304 x 136  lower part with the numeral disc and the shadow
+  sign@1.25x.bmp, sign@1.5x.bmp, sign@2x.bmp and likewise for the slices:
+                   the same pictures for screens of those scales
   quorb.ico        32 x 32, 16 colours
   quorb-48.png, quorb-64.png, quorb-128.png, quorb-256.png
 and previews into <output>/preview/ (not committed).
 
 The ball is drawn once, as one scene in the coordinates of the main window's
 picture box, and every picture is cut from that scene, so the slices meet
-without seams. The BMPs are written by hand (8 bpp, own 256-colour palette)
+without seams. For a scale above 1 the scene is reduced to that scale's
+device pixels and cut at the box edges in device pixels, each edge rounded
+as the backends round a logical position (half up, as MulDiv does), so the
+slices meet there too. The BMPs are written by hand (8 bpp, own 256-colour palette)
 and nothing depends on time or randomness, so a rerun gives identical bytes.
 
 Usage: draw_pictures.py [output-folder]
@@ -41,6 +46,9 @@ BALL_CX, BALL_CY, BALL_R = 224.0, 213.0, 151.0
 WIN_CX, WIN_CY = 224.5, 188.5
 WIN_GLASS_R = 53.5
 WIN_RIM_R = 60.5
+
+# The screen scales that get pictures of their own, besides 1.
+SCALES = (1.25, 1.5, 2)
 
 # Where each picture sits in the main window's picture box.
 SIGN_BOX = (0, 0, 442, 215)
@@ -324,6 +332,51 @@ def draw_title(big):
 
 
 # ---------------------------------------------------------------------------
+# Other scales
+
+def device(v, scale):
+    """A logical position in device pixels at scale, rounded half up the
+    way both backends place a picture (MulDiv on Win32, qRound on Qt)."""
+    return math.floor(v * scale + 0.5)
+
+
+def device_box(box, scale):
+    return tuple(device(v, scale) for v in box)
+
+
+def scale_name(name, scale):
+    return "%s@%gx" % (name, scale)
+
+
+def reduce_to(big, scale):
+    """The supersampled scene in device pixels at scale: device pixel i
+    covers scene pixels SS * i / scale up to SS * (i + 1) / scale, averaged.
+    The scene is padded with white so the last, partly covered device pixel
+    still has paper under it."""
+    w, h = device(SCENE_W, scale), device(SCENE_H, scale)
+    src = (w * SS / scale, h * SS / scale)
+    padded = Image.new("RGB", (math.ceil(src[0]) + SS, math.ceil(src[1]) + SS),
+                       (255, 255, 255))
+    padded.paste(big, (0, 0))
+    return padded.resize((w, h), Image.BOX, box=(0, 0) + src)
+
+
+def scaled_pictures(big, scale):
+    """The four pictures at scale, cut from one reduction of the scene (and
+    one of the scene with the title) at the box edges in device pixels."""
+    titled = big.copy()
+    draw_title(titled)
+    scene = reduce_to(big, scale)
+    sign_scene = reduce_to(titled, scale)
+    return {
+        "sign": sign_scene.crop(device_box(SIGN_BOX, scale)),
+        "ball_top": scene.crop(device_box(TOP_BOX, scale)),
+        "ball_middle": scene.crop(device_box(MIDDLE_BOX, scale)),
+        "ball_bottom": scene.crop(device_box(BOTTOM_BOX, scale)),
+    }
+
+
+# ---------------------------------------------------------------------------
 # Palette and BMP output
 
 def to_palette(img):
@@ -553,6 +606,12 @@ def main(argv):
             f.write(data)
         decoded[name] = Image.open(path).convert("RGB")
         decoded[name].save(os.path.join(preview, name + ".png"))
+
+    for scale in SCALES:
+        for name, img in scaled_pictures(big, scale).items():
+            path = os.path.join(out, scale_name(name, scale) + ".bmp")
+            with open(path, "wb") as f:
+                f.write(bmp_bytes(img))
 
     ico, art32, index32 = ico_bytes()
     with open(os.path.join(out, "quorb.ico"), "wb") as f:

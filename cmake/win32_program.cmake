@@ -9,15 +9,28 @@ add_custom_command(
           -DGROUP=1 -DFIRST_ICON=30001 -P ${PROJECT_SOURCE_DIR}/assets/ico_to_rc.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/assets/quorb.ico ${PROJECT_SOURCE_DIR}/assets/ico_to_rc.cmake
   COMMENT "Writing the program icon as resources")
-add_custom_target(quorb_icon_resources DEPENDS ${QUORB_RESOURCE_DIR}/quorb_icon.rc)
+set(quorb_resource_inputs ${QUORB_RESOURCE_DIR}/quorb_icon.rc ${PROJECT_SOURCE_DIR}/assets/quorb.manifest)
+
+# The pictures at every scale, run-length encoded (BI_RLE8, which GDI decodes itself): the same pixels in
+# less than half the bytes.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(QUORB_PICTURE_SCALES "" @1.25x @1.5x @2x)
+foreach(picture sign ball_top ball_middle ball_bottom)
+  foreach(scale IN LISTS QUORB_PICTURE_SCALES)
+    set(drawn ${PROJECT_SOURCE_DIR}/assets/${picture}${scale}.bmp)
+    set(encoded ${QUORB_RESOURCE_DIR}/${picture}${scale}.rle.bmp)
+    add_custom_command(
+      OUTPUT ${encoded}
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/assets/bmp_to_rle8.py ${drawn} ${encoded}
+      DEPENDS ${drawn} ${PROJECT_SOURCE_DIR}/assets/bmp_to_rle8.py)
+    list(APPEND quorb_resource_inputs ${encoded})
+  endforeach()
+endforeach()
+add_custom_target(quorb_generated_resources DEPENDS ${quorb_resource_inputs})
 
 add_library(quorb_resources OBJECT ${PROJECT_SOURCE_DIR}/assets/quorb.rc)
 target_include_directories(quorb_resources PRIVATE ${QUORB_RESOURCE_DIR} ${PROJECT_SOURCE_DIR}/assets)
-add_dependencies(quorb_resources quorb_icon_resources)
-set(quorb_resource_inputs ${QUORB_RESOURCE_DIR}/quorb_icon.rc ${PROJECT_SOURCE_DIR}/assets/quorb.manifest)
-foreach(picture sign ball_top ball_middle ball_bottom)
-  list(APPEND quorb_resource_inputs ${PROJECT_SOURCE_DIR}/assets/${picture}.bmp)
-endforeach()
+add_dependencies(quorb_resources quorb_generated_resources)
 set_source_files_properties(${PROJECT_SOURCE_DIR}/assets/quorb.rc PROPERTIES OBJECT_DEPENDS "${quorb_resource_inputs}")
 
 # A GUI program (-mwindows) with a wide entry point (-municode), linked statically: it imports system DLLs only.

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "forms/backend.h"
 #include "forms/controls.h"
@@ -51,7 +52,8 @@ struct MenuShown {
 struct State {
   HINSTANCE instance = nullptr;
   std::map<int, HFONT> fonts;  // the default control font, one per dpi
-  std::map<std::string, HBITMAP> pictures;
+  std::map<std::string, HBITMAP> pictures;  // by resource name, one per picture and set
+  std::map<std::tuple<HBITMAP, int, int, int>, HBITMAP> resampled;  // by set picture, box's left and top, dpi
   HICON icon = nullptr;
   HICON smallIcon = nullptr;
   LONG_PTR lastControlId = 1000;
@@ -83,7 +85,17 @@ inline constexpr wchar_t kTrueTypeFace[] = L"Microsoft Sans Serif";
 HFONT defaultFont(int dpi);
 // The program's icon, at the system's large or small icon size: every form's class shows it.
 HICON programIcon(bool small);
-HBITMAP picture(const std::string& name);
+// The pictures come in sets drawn for these dpis, to be shown one to one.
+inline constexpr int kPictureDpis[] = {96, 120, 144, 192};
+// The set a window at a dpi shows: its own, else the next larger one to shrink (the largest above 192).
+int pictureDpi(int dpi);
+struct Picture {
+  HBITMAP bitmap;
+  int dpi;  // the set's
+};
+Picture picture(const std::string& name, int dpi);
+// A picture of a set drawn for another dpi, averaged to width x height device pixels at its box at this dpi.
+HBITMAP resampled(const Picture& picture, PixelRect box, int dpi, int width, int height);
 int dpiOf(HWND hwnd);
 
 // Moves the focus on a Tab key in a form, in tab-index order; false for any other message.

@@ -6,21 +6,21 @@
 namespace forms::win32 {
 
 void GdiPainter::drawPicture(const std::string& name, PixelRect box) {
-  HBITMAP bitmap = picture(name);
+  const Picture shown = picture(name, scale_.dpi);
   BITMAP info{};
-  check(GetObjectW(bitmap, sizeof info, &info), "GetObjectW bitmap " + name);
-  // Natural size, cut off at the control's box.
-  const int width = std::min(static_cast<int>(info.bmWidth), box.width);
-  const int height = std::min(static_cast<int>(info.bmHeight), box.height);
+  check(GetObjectW(shown.bitmap, sizeof info, &info), "GetObjectW bitmap " + name);
+  // Natural size at the window's dpi, cut off at the control's box.
+  const RECT to = scale_.toDevice(box);
+  const int naturalWidth = MulDiv(info.bmWidth, scale_.dpi, shown.dpi);
+  const int naturalHeight = MulDiv(info.bmHeight, scale_.dpi, shown.dpi);
+  const int width = std::min(naturalWidth, static_cast<int>(to.right - to.left));
+  const int height = std::min(naturalHeight, static_cast<int>(to.bottom - to.top));
+  // A dpi without a set of its own: the next larger set (the largest above 192), averaged down on the
+  // container's grid, so that the pictures still meet without a step.
+  HBITMAP bitmap = shown.dpi == scale_.dpi ? shown.bitmap : resampled(shown, box, scale_.dpi, width, height);
   HDC source = check(CreateCompatibleDC(dc_), "CreateCompatibleDC");
   HGDIOBJ old = SelectObject(source, bitmap);
-  const RECT to = scale_.toDevice({box.left, box.top, width, height});
-  if (scale_.dpi == 96) {
-    BitBlt(dc_, to.left, to.top, width, height, source, 0, 0, SRCCOPY);
-  } else {
-    SetStretchBltMode(dc_, HALFTONE);
-    StretchBlt(dc_, to.left, to.top, to.right - to.left, to.bottom - to.top, source, 0, 0, width, height, SRCCOPY);
-  }
+  BitBlt(dc_, to.left, to.top, width, height, source, 0, 0, SRCCOPY);
   SelectObject(source, old);
   DeleteDC(source);
 }

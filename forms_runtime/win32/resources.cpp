@@ -1,5 +1,7 @@
 // What the program's file and the system provide: the default font, the pictures, the icon, colours.
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "forms/fatal.h"
 #include "native.h"
@@ -45,16 +47,55 @@ HFONT defaultFont(int dpi) {
   return font;
 }
 
-// A picture "ball_top" is the bitmap resource BALL_TOP of the program file.
-HBITMAP picture(const std::string& name) {
-  auto& pictures = state().pictures;
-  if (auto found = pictures.find(name); found != pictures.end()) return found->second;
+int pictureDpi(int dpi) {
+  for (const int set : kPictureDpis) {
+    if (set >= dpi) return set;
+  }
+  return kPictureDpis[std::size(kPictureDpis) - 1];
+}
+
+// A picture "ball_top" is the bitmap resource BALL_TOP in the set for 96 dpi, BALL_TOP_144 in the one for 144.
+// The resources are run-length encoded; SetDIBits decodes them into a DIB section of the same palette.
+Picture picture(const std::string& name, int dpi) {
+  const int set = pictureDpi(dpi);
   std::string resource = name;
   for (char& c : resource) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  HANDLE loaded = LoadImageW(state().instance, wide(resource).c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-  HBITMAP bitmap = static_cast<HBITMAP>(check(loaded, "LoadImageW bitmap " + resource));
-  pictures.emplace(name, bitmap);
-  return bitmap;
+  if (set != 96) {
+    resource += '_';
+    resource += std::to_string(set);
+  }
+  auto& pictures = state().pictures;
+  if (auto found = pictures.find(resource); found != pictures.end()) return {found->second, set};
+
+  HRSRC found = check(FindResourceW(state().instance, wide(resource).c_str(), RT_BITMAP),
+                      "FindResourceW bitmap " + resource);
+  const auto* packed = static_cast<const BITMAPINFO*>(
+      check(LockResource(check(LoadResource(state().instance, found), "LoadResource " + resource)), "LockResource " + resource));
+  const BITMAPINFOHEADER& header = packed->bmiHeader;
+  if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biBitCount != 8 || header.biClrUsed > 256) {
+    fatal("Bitmap " + resource + " is not an 8-bit picture");
+  }
+  const DWORD colours = header.biClrUsed != 0 ? header.biClrUsed : 256;
+  const auto* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const unsigned char*>(packed) + header.biSize);
+  const auto* bits = reinterpret_cast<const unsigned char*>(palette + colours);
+
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } plain{};
+  plain.header = header;
+  plain.header.biCompression = BI_RGB;
+  plain.header.biSizeImage = 0;
+  std::copy_n(palette, colours, plain.colours);
+  void* pixels = nullptr;
+  HBITMAP bitmap = check(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&plain), DIB_RGB_COLORS, &pixels, nullptr, 0),
+                         "CreateDIBSection " + resource);
+  HDC screen = check(GetDC(nullptr), "GetDC (screen)");
+  const int rows = SetDIBits(screen, bitmap, 0, static_cast<UINT>(header.biHeight), bits, packed, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != header.biHeight) fail("SetDIBits " + resource);
+  pictures.emplace(resource, bitmap);
+  return {bitmap, set};
 }
 
 COLORREF colorRef(Color color) {

@@ -41,4 +41,6 @@ QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdo
   mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils dbus at-spi2-core python3-pyatspi)
 # What the Windows program and its tests under Wine need.
 # fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
-QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3-pefile icoutils zip)
+# python3: the build run-length encodes the pictures; python3-pil: the tests compare screenshots with them.
+QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3 python3-pil python3-pefile
+  icoutils zip)

@@ -28,9 +28,36 @@ PICTURES = [  # name, width, height, position in the picture box
     ("ball_middle", 304, 126, (72, 128)),
     ("ball_bottom", 304, 136, (72, 254)),
 ]
+# The same pictures for screens of other scales: their sizes in device
+# pixels. Each edge of a picture's box is the logical edge times the scale,
+# rounded half up, so a size is the difference of two rounded edges.
+SCALED = {
+    1.25: [(553, 269), (380, 82), (380, 158), (380, 170)],
+    1.5: [(663, 323), (456, 99), (456, 189), (456, 204)],
+    2: [(884, 430), (608, 132), (608, 252), (608, 272)],
+}
 ICON_PNGS = [48, 64, 128, 256]
-OUTPUTS = ([name + ".bmp" for name, _, _, _ in PICTURES] + ["quorb.ico"]
-           + ["quorb-%d.png" % n for n in ICON_PNGS])
+
+
+def file_name(name, scale):
+    return name + (".bmp" if scale == 1 else "@%gx.bmp" % scale)
+
+
+def device(v, scale):
+    return math.floor(v * scale + 0.5)
+
+
+def pictures(scale):
+    """(file, width, height, position) of each picture at scale."""
+    if scale == 1:
+        return [(file_name(n, 1), w, h, pos) for n, w, h, pos in PICTURES]
+    return [(file_name(n, scale), w, h, (device(x, scale), device(y, scale)))
+            for (n, _, _, (x, y)), (w, h) in zip(PICTURES, SCALED[scale])]
+
+
+ALL_SCALES = [1] + sorted(SCALED)
+OUTPUTS = ([file for scale in ALL_SCALES for file, _, _, _ in pictures(scale)]
+           + ["quorb.ico"] + ["quorb-%d.png" % n for n in ICON_PNGS])
 
 BOX_W, BOX_H = 441, 385
 WINDOW = (224.5, 188.5, 52.5)  # centre and radius of the navy disc
@@ -139,23 +166,40 @@ def numeral(rows, seed):
             width([x for x, y in ink if y >= top + 3 * quarter]))
 
 
-def compose():
-    """The picture box as the program stacks it: slices, sign, navy disc."""
-    box = [[(255, 255, 255)] * BOX_W for _ in range(BOX_H)]
+def compose(scale=1):
+    """The picture box as the program stacks it at scale, in device pixels:
+    slices, sign, navy disc."""
+    box_w, box_h = device(BOX_W, scale), device(BOX_H, scale)
+    box = [[(255, 255, 255)] * box_w for _ in range(box_h)]
     for name, _, _, (px, py) in sorted(
-            PICTURES, key=lambda p: p[0] == "sign"):  # sign goes on top
-        for y, row in enumerate(decode_bmp(read(name + ".bmp"))):
-            if py + y >= BOX_H:
+            pictures(scale), key=lambda p: p[0].startswith("sign")):
+        for y, row in enumerate(decode_bmp(read(name))):  # sign on top
+            if py + y >= box_h:
                 break
             for x, c in enumerate(row):
-                if px + x < BOX_W:
+                if px + x < box_w:
                     box[py + y][px + x] = c
-    cx, cy, r = WINDOW
-    for y in range(BOX_H):
-        for x in range(BOX_W):
+    cx, cy, r = (v * scale for v in WINDOW)
+    for y in range(box_h):
+        for x in range(box_w):
             if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
                 box[y][x] = NAVY
     return box
+
+
+def rim_edge(x, y, scale):
+    """Whether device pixel (x, y) lies on an edge of the window's rim, which
+    meets the glass 53.5 pixels from the window's centre and the ball's body
+    at 60.5."""
+    cx, cy, _ = WINDOW
+    d = math.hypot((x + 0.5) / scale - cx, (y + 0.5) / scale - cy)
+    return min(abs(d - 53.5), abs(d - 60.5)) < 1.5
+
+
+def ink(row, columns):
+    """How many pixels' worth of dark there is in row over columns: across
+    the ball's edge, this moves with the edge to a fraction of a pixel."""
+    return sum((765 - sum(row[x])) / 765 for x in columns)
 
 
 def step(a, b):
@@ -164,9 +208,9 @@ def step(a, b):
 
 class Files(unittest.TestCase):
     def test_pictures_are_8bpp_bmps_with_own_palette(self):
-        for name, w, h, _ in PICTURES:
+        for name, w, h, _ in (p for s in ALL_SCALES for p in pictures(s)):
             with self.subTest(name):
-                data = read(name + ".bmp")
+                data = read(name)
                 hd = bmp_header(data)
                 self.assertEqual(hd["magic"], b"BM")
                 self.assertEqual(hd["file_size"], len(data))
@@ -231,6 +275,7 @@ class Composition(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.box = compose()
+        cls.scaled = {scale: compose(scale) for scale in SCALED}
 
     def test_grey_rim_right_outside_the_navy_disc(self):
         cx, cy, _ = WINDOW
@@ -250,21 +295,49 @@ class Composition(unittest.TestCase):
         # the seam must be no larger than the change between neighbouring
         # rows inside either picture, allowing for the palettes.
         tolerance = 12
-        for k in (215, 254):
-            with self.subTest(row=k):
-                rows = [self.box[k + d] for d in (-2, -1, 0, 1)]
-                cols = range(84, 365)
-                seam = [step(rows[1][x], rows[2][x]) for x in cols]
-                above = [step(rows[0][x], rows[1][x]) for x in cols]
-                below = [step(rows[2][x], rows[3][x]) for x in cols]
-                # Column by column: the edges of the window rim cross these
-                # rows, so a whole-row maximum would hide a misplaced slice.
-                excess, x = max((s - max(a, b), x) for s, a, b, x in
-                                zip(seam, above, below, cols))
-                self.assertLessEqual(excess, tolerance, "column %d" % x)
-                # The seam really runs through the ball, not white paper.
-                self.assertTrue(all(max(rows[2][x]) < 200
-                                    for x in range(130, 170)))
+        for scale in ALL_SCALES:
+            box = self.box if scale == 1 else self.scaled[scale]
+            for k in (215, 254):
+                with self.subTest(scale=scale, row=k):
+                    self.check_seam(box, scale, device(k, scale), tolerance)
+
+    def check_seam(self, box, scale, k, tolerance):
+        rows = [box[k + d] for d in (-2, -1, 0, 1)]
+        cols = range(device(84, scale), device(365, scale))
+        seam = [step(rows[1][x], rows[2][x]) for x in cols]
+        above = [step(rows[0][x], rows[1][x]) for x in cols]
+        below = [step(rows[2][x], rows[3][x]) for x in cols]
+        # Column by column: the edges of the window rim cross these
+        # rows, so a whole-row maximum would hide a misplaced slice.
+        # Where the rim's edges cross the seam they run so flat that
+        # one row changes as much in a drawing without seams.
+        excess, x = max((s - max(a, b), x) for s, a, b, x in
+                        zip(seam, above, below, cols)
+                        if not rim_edge(x, k, scale))
+        self.assertLessEqual(excess, tolerance, "column %d" % x)
+        # The seam really runs through the ball, not white paper.
+        self.assertTrue(all(max(rows[2][x]) < 200 for x in range(
+            device(130, scale), device(170, scale))))
+
+    def test_no_step_in_the_balls_edge_at_a_seam(self):
+        # Near the seams the ball's outline is almost upright, so the edge
+        # moves by a small, steady amount from row to row; where a picture
+        # is cut or placed a pixel off, the edge jumps at the seam.
+        for scale in ALL_SCALES:
+            box = self.box if scale == 1 else self.scaled[scale]
+            for k in (215, 254):
+                k = device(k, scale)
+                for side, (a, b) in (("left", (62, 92)), ("right", (356, 386))):
+                    with self.subTest(scale=scale, row=k, side=side):
+                        cols = range(device(a, scale), device(b, scale))
+                        edge = [ink(box[k + d], cols) for d in (-3, -2, -1, 0,
+                                                               1, 2)]
+                        moves = [q - p for p, q in zip(edge, edge[1:])]
+                        across = moves[2]
+                        inside = moves[:2] + moves[3:]
+                        self.assertLessEqual(
+                            abs(across - sum(inside) / len(inside)), 0.5,
+                            "edge %s" % ["%.2f" % e for e in edge])
 
 
 class Numeral(unittest.TestCase):

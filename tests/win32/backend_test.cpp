@@ -261,15 +261,18 @@ TEST_F(Win32Backend, ReactivatingAFormGivesTheFocusBackToTheControlThatHadIt) {
   DestroyWindow(other);
 }
 
+// What the system sends when the window is moved to a monitor of another dpi.
+void changeDpi(forms::Form& form, int to) {
+  RECT outer;
+  GetWindowRect(hwndOf(form), &outer);
+  SendMessageW(hwndOf(form), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&outer));
+  ft::settle();
+}
+
 // Moved to a monitor of another dpi, Main keeps its layout in logical pixels at the new scale.
 TEST_F(Win32Backend, AChangeOfDpiRescalesTheFormAndItsControls) {
   const int dpi = main->native()->dpi;
-  const auto changeTo = [&](int to) {
-    RECT outer;
-    GetWindowRect(hwndOf(*main), &outer);
-    SendMessageW(hwndOf(*main), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&outer));
-    ft::settle();
-  };
+  const auto changeTo = [&](int to) { changeDpi(*main, to); };
   const int other = dpi == 144 ? 96 : 144;
   changeTo(other);
   RECT client, answer;
@@ -284,6 +287,35 @@ TEST_F(Win32Backend, AChangeOfDpiRescalesTheFormAndItsControls) {
   changeTo(dpi);
   GetClientRect(hwndOf(*main), &client);
   EXPECT_EQ(client.right, MulDiv(442, dpi, 96));
+}
+
+// Moved to a monitor of 192 dpi, the sign is the one drawn for 192, copied pixel for pixel; moved back, the
+// one for the screen's dpi again. Sampled on a grid over the sign's upper half, above the navy disc.
+TEST_F(Win32Backend, AChangeOfDpiShowsThePicturesDrawnForTheNewDpi) {
+  const int dpi = main->native()->dpi;
+  for (const int to : {192, dpi}) {
+    SCOPED_TRACE(to);
+    changeDpi(*main, to);
+    HWND box = hwndOf(main->Picture1);
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // Selected into a DC of the test's own only once painted: a bitmap is in one DC at a time.
+    const forms::win32::Picture sign = forms::win32::picture("sign", to);
+    ASSERT_EQ(sign.dpi, to);
+    HDC drawn = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(drawn, sign.bitmap);
+    HDC shown = GetDC(box);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < MulDiv(130, to, 96); y += 3) {
+      for (int x = 0; x < MulDiv(440, to, 96); x += 5) {
+        ++compared;
+        if (GetPixel(shown, x, y) != GetPixel(drawn, x, y)) ++differing;
+      }
+    }
+    ReleaseDC(box, shown);
+    SelectObject(drawn, old);
+    DeleteDC(drawn);
+    EXPECT_EQ(differing, 0) << "of " << compared;
+  }
 }
 
 // The run at 144 dots per inch is one only if the screen says so; QUORB_WINE_DPI names it.

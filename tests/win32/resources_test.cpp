@@ -1,5 +1,5 @@
 // The resources of the built Quorb.exe, read the way Windows reads them: icon group 1 with icon 30001,
-// the version, the four pictures and the manifest.
+// the version, the four pictures at every scale and the manifest.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,6 +15,7 @@
 namespace {
 
 std::wstring programPath;
+std::string picturesFolder;  // the generator's BMPs
 
 class ProgramFile : public testing::Test {
  protected:
@@ -92,20 +93,80 @@ TEST_F(ProgramFile, VersionResourceNamesQuorbix100) {
   }
 }
 
-TEST_F(ProgramFile, PicturesAreEightBitBitmapsOfTheirControlsSizes) {
+std::vector<unsigned char> readFile(const std::string& path) {
+  std::vector<unsigned char> data;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    unsigned char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) data.insert(data.end(), buffer, buffer + got);
+    std::fclose(file);
+  }
+  return data;
+}
+
+// Each picture in each set is the generator's BMP for that scale, 8 bits, cut at its control's box at that
+// dpi, and run-length encoded: decoded by GDI, its palette and every pixel are the drawn file's.
+TEST_F(ProgramFile, PicturesAreTheDrawnBitmapsOfEverySetRunLengthEncoded) {
   struct Picture {
+    const char* file;
     const wchar_t* name;
-    LONG width, height;
+    int left, top, width, height;  // the control's box in logical pixels
   };
-  for (const Picture& picture : {Picture{L"SIGN", 442, 215}, Picture{L"BALL_TOP", 304, 66},
-                                 Picture{L"BALL_MIDDLE", 304, 126}, Picture{L"BALL_BOTTOM", 304, 136}}) {
-    std::vector<unsigned char> bitmap = resource(RT_BITMAP, picture.name);
-    ASSERT_GE(bitmap.size(), sizeof(BITMAPINFOHEADER)) << testing::PrintToString(std::wstring(picture.name));
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, bitmap.data(), sizeof header);
-    EXPECT_EQ(header.biWidth, picture.width);
-    EXPECT_EQ(header.biHeight, picture.height);
-    EXPECT_EQ(header.biBitCount, 8);
+  struct Set {
+    int dpi;
+    const char* suffix;
+  };
+  for (const Picture& picture : {Picture{"sign", L"SIGN", 0, 0, 442, 215}, Picture{"ball_top", L"BALL_TOP", 72, 62, 304, 66},
+                                 Picture{"ball_middle", L"BALL_MIDDLE", 72, 128, 304, 126},
+                                 Picture{"ball_bottom", L"BALL_BOTTOM", 72, 254, 304, 136}}) {
+    for (const Set& set : {Set{96, ""}, Set{120, "@1.25x"}, Set{144, "@1.5x"}, Set{192, "@2x"}}) {
+      std::wstring name = picture.name;
+      if (set.dpi != 96) name += L"_" + std::to_wstring(set.dpi);
+      const std::string file = picture.file + std::string(set.suffix) + ".bmp";
+      SCOPED_TRACE(file);
+      std::vector<unsigned char> bitmap = resource(RT_BITMAP, name.c_str());
+      ASSERT_GE(bitmap.size(), sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+      BITMAPINFOHEADER header;
+      std::memcpy(&header, bitmap.data(), sizeof header);
+      const auto scaled = [&](int v) { return MulDiv(v, set.dpi, 96); };
+      EXPECT_EQ(header.biWidth, scaled(picture.left + picture.width) - scaled(picture.left));
+      EXPECT_EQ(header.biHeight, scaled(picture.top + picture.height) - scaled(picture.top));
+      EXPECT_EQ(header.biBitCount, 8);
+      EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RLE8));
+      ASSERT_EQ(header.biClrUsed, 256u);
+
+      const std::vector<unsigned char> drawn = readFile(picturesFolder + "/" + file);
+      ASSERT_GT(drawn.size(), 54u) << "cannot read the drawn file";
+      DWORD offset = 0;
+      std::memcpy(&offset, drawn.data() + 10, sizeof offset);
+      const size_t stride = (static_cast<size_t>(header.biWidth) + 3) & ~size_t{3};
+      ASSERT_EQ(drawn.size(), offset + stride * static_cast<size_t>(header.biHeight));
+      EXPECT_EQ(std::memcmp(drawn.data() + 14 + 40, bitmap.data() + 40, 256 * sizeof(RGBQUAD)), 0) << "the palette";
+
+      struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+      } plain{};
+      std::memcpy(&plain, bitmap.data(), sizeof plain);
+      plain.header.biCompression = BI_RGB;
+      plain.header.biSizeImage = 0;
+      void* bits = nullptr;
+      HBITMAP decoded = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&plain), DIB_RGB_COLORS, &bits, nullptr, 0);
+      ASSERT_NE(decoded, nullptr);
+      HDC screen = GetDC(nullptr);
+      EXPECT_EQ(SetDIBits(screen, decoded, 0, static_cast<UINT>(header.biHeight), bitmap.data() + sizeof plain,
+                          reinterpret_cast<const BITMAPINFO*>(bitmap.data()), DIB_RGB_COLORS),
+                header.biHeight);
+      ReleaseDC(nullptr, screen);
+      GdiFlush();
+      size_t differing = 0;
+      for (size_t row = 0; row < static_cast<size_t>(header.biHeight); ++row) {
+        const unsigned char* want = drawn.data() + offset + row * stride;
+        const unsigned char* got = static_cast<const unsigned char*>(bits) + row * stride;
+        for (size_t x = 0; x < static_cast<size_t>(header.biWidth); ++x) differing += want[x] != got[x];
+      }
+      EXPECT_EQ(differing, 0u) << "pixels differ from the drawn file";
+      DeleteObject(decoded);
+    }
   }
 }
 
@@ -120,10 +181,11 @@ TEST_F(ProgramFile, ManifestAsksForCommonControls6AndPerMonitorDpi) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: resources_test <Quorb.exe>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: resources_test <Quorb.exe> <folder of the drawn pictures>\n");
     return 2;
   }
   programPath.assign(argv[1], argv[1] + std::strlen(argv[1]));
+  picturesFolder = argv[2];
   return RUN_ALL_TESTS();
 }

@@ -5,7 +5,8 @@
 #   wine_session.sh run STATE PROG ARGS run one program, on the session's X server if one was started
 #   wine_session.sh exec STATE PROG ARGS the same, with the caller's output (a file, not a pipe: Wine's helper
 #                                       processes keep it open) and no shell left waiting, for timing it
-# QUORB_WINE_DPI (default 96) is the screen's dots per inch in a prefix made afresh.
+# QUORB_WINE_DPI (default 96) is the screen's dots per inch in a prefix made afresh; at start, the X server's
+# screen is as many pixels larger, as a screen of the same size at that density is.
 set -eu
 
 command=$1
@@ -73,7 +74,9 @@ REG
 # The session's X server comes from the one launcher, kept running with no window manager until stop.
 start_xvfb() {
   rm -f "$state/display"
-  setsid "$(dirname "$0")/../qt/with_xvfb.sh" --no-wm --size 1024x768 --display-file "$state/display" \
+  dpi=${QUORB_WINE_DPI:-96}
+  size="$((1024 * dpi / 96))x$((768 * dpi / 96))"
+  setsid "$(dirname "$0")/../qt/with_xvfb.sh" --no-wm --size "$size" --display-file "$state/display" \
     sleep infinity </dev/null >"$state/xvfb.log" 2>&1 &
   echo $! >"$state/xvfb.pid"
   tries=0
