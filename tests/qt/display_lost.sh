@@ -39,9 +39,14 @@ case $moment in
     [[ -n $moved ]] || { echo "the window did not shake" >&2; exit 1; }
     ;;
   help | farewell)
-    # The pop-up menu's items: Help, then Exit.
+    # The pop-up menu, the program's one window beside Main, holds Help, then Exit.
     xdotool mousemove --window "$main" 224 320 click 3
-    sleep 0.5
+    shown=""
+    for _ in $(seq 600); do
+      xdotool search --onlyvisible --classname '^quorb$' | grep -qvx "$main" && { shown=1; break; }
+      sleep 0.05
+    done
+    [[ -n $shown ]] || { echo "no pop-up menu" >&2; exit 1; }
     if [[ $moment = help ]]; then
       xdotool key Down Return
       window "Help on the Quorb" >/dev/null
