@@ -44,17 +44,28 @@ void flushToWindowSystem() {
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+namespace {
+
+bool connects() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
+}  // namespace
+
 XServerAnswer askXServer(std::chrono::milliseconds deadline) {
   // xcb_connect waits for the server's reply with no deadline and cannot be interrupted: it runs in a
   // child process, which is killed, connection and all, when the server keeps silent. No thread of
-  // ours is left waiting on the server.
+  // ours is left waiting on the server. Without a child to run it in, it waits here.
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return XServerAnswer::refused;
+  if (pipe2(ends, O_CLOEXEC) != 0) return connects() ? XServerAnswer::answers : XServerAnswer::refused;
   const pid_t child = fork();
   if (child < 0) {
     close(ends[0]);
     close(ends[1]);
-    return XServerAnswer::refused;
+    return connects() ? XServerAnswer::answers : XServerAnswer::refused;
   }
   if (child == 0) {
     close(ends[0]);
