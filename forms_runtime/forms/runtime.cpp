@@ -24,7 +24,10 @@ struct State {
 };
 
 State& state() {
-  static State instance;
+  // Never destroyed: a process ended by exit() inside an event, e.g. by the toolkit when the display
+  // is gone, still has forms loaded and their handlers on the stack. They stay as they are, reachable,
+  // until the process is gone; destroying them at exit would pull windows from under those handlers.
+  static State& instance = *new State;
   return instance;
 }
 

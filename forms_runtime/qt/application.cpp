@@ -4,9 +4,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "forms/backend.h"
 #include "forms/fatal.h"
@@ -22,10 +28,74 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
-// Qt ends the process on a fatal message, e.g. with no display to open: report it as ours instead.
-void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtFatalMsg) fatal("Can't start the window system (" + message.trimmed().toStdString() + ")");
+// Qt's messages while the QApplication is being made, held back: a failed start is reported in one
+// line of the program's own, naming what failed; once started, they are passed on as they came.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray file, function, category;
+  int line;
+  QString message;
+};
+std::mutex heldLock;
+std::vector<HeldMessage>* held = nullptr;  // a plain pointer: Qt may still report after static destructors
+const char* startingPlatform = nullptr;  // the platform the program asked Qt for, if any
+std::string whyNotX;                     // why it did not ask for X, if that needs saying
+
+void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+void passOnHeld() {
+  std::unique_ptr<std::vector<HeldMessage>> messages;
+  {
+    const std::lock_guard lock(heldLock);
+    messages.reset(std::exchange(held, nullptr));
+  }
+  if (!messages) return;
+  for (const HeldMessage& message : *messages) {
+    const QMessageLogContext context(message.file.constData(), message.line, message.function.constData(),
+                                     message.category.constData());
+    passOn(message.type, context, message.message);
+  }
+}
+
+bool xConnectionLost() {
+  xcb_connection_t* connection = qt::xcbConnection();
+  return connection != nullptr && xcb_connection_has_error(connection) != 0;
+}
+
+// Qt ends the process when it cannot start or has lost the display: reported as ours instead, with
+// no box, since Qt can no longer show one.
+[[noreturn]] void windowSystemFailed(const std::string& what) {
+  qt::runtime().ready = false;
+  fatal(what);
+}
+
+void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (qt::runtime().ready && xConnectionLost()) {
+    windowSystemFailed("lost the connection to the X display \"" + qgetenv("DISPLAY").toStdString() + "\"");
+  }
+  if (type == QtFatalMsg) {
+    bool starting = false;
+    {
+      const std::lock_guard lock(heldLock);
+      starting = held != nullptr;
+    }
+    if (!starting) windowSystemFailed("The window system failed (" + message.simplified().toStdString() + ")");
+    std::string cause = qt::startFailure(startingPlatform, message);
+    if (!whyNotX.empty()) cause += "; " + whyNotX;
+    // Qt's own lines say nothing the program's does not, unless the cause is Qt's.
+    if (cause.starts_with("Can't start")) passOnHeld();
+    windowSystemFailed(cause);
+  }
+  {
+    const std::lock_guard lock(heldLock);
+    if (held != nullptr) {
+      held->push_back({type, context.file, context.function, context.category, context.line, message});
+      return;
+    }
+  }
+  passOn(type, context, message);
 }
 
 }  // namespace
@@ -37,12 +107,14 @@ void initialize() {
   static char platform[16] = {};
   static char* argv[] = {name, nullptr, nullptr, nullptr};
   static int argc = 1;
-  if (const char* chosen = qt::chosenPlatform()) {
+  if (const char* chosen = qt::chosenPlatform(whyNotX)) {
     qstrncpy(platform, chosen, sizeof platform);
     argv[1] = option;
     argv[2] = platform;
     argc = 3;
+    startingPlatform = platform;
   }
+  held = new std::vector<HeldMessage>;
   previousHandler = qInstallMessageHandler(onQtMessage);
   // The first form's text needs the font configuration, which takes fontconfig longer to read than
   // anything else at start-up: it is read while Qt connects to the display. Fontconfig is thread-safe
@@ -50,6 +122,8 @@ void initialize() {
   std::thread fonts([] { FcInit(); });
   qt::runtime().application = new QApplication(argc, argv);
   fonts.join();
+  if (!whyNotX.empty()) std::fprintf(stderr, "Quorb: %s; the window opens on Wayland\n", whyNotX.c_str());
+  passOnHeld();
   QApplication::setApplicationName(QStringLiteral("Quorb"));
   QApplication::setDesktopFileName(QStringLiteral("com.example.Quorb"));
   // The program ends when its forms say so, not when Qt sees no window left.

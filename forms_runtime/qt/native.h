@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <string>
 
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -42,7 +45,7 @@ namespace forms::qt {
 struct Runtime {
   // Lives for the whole run: deleting it at exit would run after Qt's own globals are gone.
   QObject* application = nullptr;
-  bool ready = false;          // the QApplication exists and can show windows
+  std::atomic<bool> ready = false;  // the QApplication exists and can show windows
   bool quitRequested = false;  // quit() came before or during the event loop
   bool looping = false;        // runEventLoop is running
 };
@@ -78,13 +81,21 @@ const QIcon& icon(const std::string& name);
 void installAccessibility();
 void bindForScreenReaders(const Control& control, QWidget& widget);
 
-// The platform for QApplication when the user has not chosen one; null to leave it to Qt.
-const char* chosenPlatform();
+// The platform for QApplication when the user has not chosen one; null to leave it to Qt. Where X is
+// passed over for a server that is named but does not answer, says why.
+const char* chosenPlatform(std::string& whyNotX);
+// What failed when Qt could not start the platform asked for (null: the user's or Qt's choice), for
+// the fatal report; Qt's message where the display it tried is there.
+std::string startFailure(const char* platform, const QString& qtMessage);
 
 // Qt's connection to the X server; null on platforms without one.
 xcb_connection_t* xcbConnection();
-// Whether an X server answers on the display the environment names.
-bool xServerAnswers();
+// How the X server on the display the environment names meets a connection within the deadline.
+enum class XServerAnswer { answers, refused, silent };
+XServerAnswer askXServer(std::chrono::milliseconds deadline);
+// An XWayland started on demand answers its first connection after 0.1 s on a free core and after up
+// to 1 s on a slow, busy one; a server silent for longer is taken as wedged.
+inline constexpr std::chrono::milliseconds kXServerDeadline{1500};
 // Where the X server has a window's client area, in logical pixels; none without an X server.
 std::optional<QPoint> clientOnXServer(const QWidget& widget);
 // Called with each position report of a form's window.

@@ -1,13 +1,20 @@
-// What the Qt backend asks the X server itself: whether one answers, the round trip that makes it
-// process every request sent so far, and where it has a window.
+// What the Qt backend asks the X server itself: whether one answers in time, the round trip that makes
+// it process every request sent so far, and where it has a window.
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -37,11 +44,51 @@ void flushToWindowSystem() {
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-bool xServerAnswers() {
+namespace {
+
+bool connects() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool answers = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
   return answers;
+}
+
+}  // namespace
+
+XServerAnswer askXServer(std::chrono::milliseconds deadline) {
+  // xcb_connect waits for the server's reply with no deadline and cannot be interrupted: it runs in a
+  // child process, which is killed, connection and all, when the server keeps silent. No thread of
+  // ours is left waiting on the server. Without a child to run it in, it waits here.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return connects() ? XServerAnswer::answers : XServerAnswer::refused;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return connects() ? XServerAnswer::answers : XServerAnswer::refused;
+  }
+  if (child == 0) {
+    close(ends[0]);
+    const char answer = xcb_connection_has_error(xcb_connect(nullptr, nullptr)) == 0 ? 'y' : 'n';
+    const ssize_t written = write(ends[1], &answer, 1);
+    _exit(written == 1 ? 0 : 1);
+  }
+  close(ends[1]);
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  pollfd reply{.fd = ends[0], .events = POLLIN, .revents = 0};
+  int ready = 0;
+  do {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    ready = poll(&reply, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+  } while (ready < 0 && errno == EINTR);
+  char answer = 0;
+  const bool answered = ready > 0 && read(ends[0], &answer, 1) == 1;
+  close(ends[0]);
+  if (!answered) kill(child, SIGKILL);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (!answered) return ready > 0 ? XServerAnswer::refused : XServerAnswer::silent;
+  return answer == 'y' ? XServerAnswer::answers : XServerAnswer::refused;
 }
 
 std::optional<QPoint> clientOnXServer(const QWidget& widget) {

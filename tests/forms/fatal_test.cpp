@@ -1,6 +1,7 @@
 // Checked arrays and the fatal report: a bad read ends the program with a message and status 1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "forms/checked_array.h"
@@ -44,6 +45,19 @@ TEST(FatalDeathTest, AnEventLoopWithNoWorkAndNoEndAskedForIsAnError) {
         forms::runEventLoop();
       },
       testing::ExitedWithCode(1), "Run-time error: The event loop ran out of work");
+}
+
+// A library may end the process with exit() from inside an event, as the toolkit does when its display
+// is gone: the forms still loaded are left as they are, not destroyed under their handlers, and none
+// of them is reported as a leak.
+TEST(ExitDeathTest, ExitWithFormsLoadedEndsWithItsStatus) {
+  EXPECT_EXIT(
+      {
+        forms::testing::reset();
+        forms::show(forms::load<forms::Form>("Left", forms::FormProps{.caption = "Left", .clientWidth = 1500, .clientHeight = 1000}));
+        std::exit(1);
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # manages windows) unless told otherwise; all end when the command does.
 #   with_xvfb.sh [--no-wm] [--size WxH] [--display-file FILE] command [args...]
 # --display-file writes the display's name to FILE once it is ready, for callers that keep the server
-# for later programs (run `sleep infinity` and end the launcher with SIGTERM when done).
+# for later programs (run `sleep infinity` and end the launcher with SIGTERM when done). The command
+# finds the server's process id in QUORB_XVFB_PID, for tests of a server that goes away.
 set -euo pipefail
 
 wm=1 size=1280x1024 display_file=""
@@ -53,6 +54,7 @@ for _ in $(seq 20); do
 done
 [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+export QUORB_XVFB_PID=$xvfb_pid
 unset WAYLAND_DISPLAY
 
 if [[ $wm = 1 ]]; then
