@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ struct State {
   HINSTANCE instance = nullptr;
   std::map<int, HFONT> fonts;  // the default control font, one per dpi
   std::map<std::string, HBITMAP> pictures;
+  std::map<std::uint32_t, HBRUSH> schemeBrushes;  // system colours shown as the standard scheme has them
   HICON icon = nullptr;
   HICON smallIcon = nullptr;
   LONG_PTR lastControlId = 1000;
