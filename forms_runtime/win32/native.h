@@ -26,6 +26,7 @@ struct Native {
   HBRUSH ownBrush = nullptr;  // a text box's background in a direct colour; system colours use the shared ones
   int dpi = 96;               // forms only: the dots per inch of the monitor the window is on
   HWND lastFocus = nullptr;   // forms only: the control that had the focus when the form was deactivated
+  LONGLONG moveStart = 0;     // forms only: when the last move not yet held began, in counter ticks
 };
 
 }  // namespace forms
@@ -126,6 +127,8 @@ LRESULT textBoxColors(TextBox& box, HDC dc);
 void registerContainerClasses();
 // The display settings have changed: the next frame hold asks the monitor's refresh rate again.
 void displayChanged();
+// A form is about to move: the frame that holds the move on screen counts from now.
+void moveStarting(Form& form);
 
 // Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
 // the system's own), a named text box's part in it, and the posted action of a window-less control,
