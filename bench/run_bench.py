@@ -219,7 +219,7 @@ def main():
         alone, together = win32_holds
         out.append(frame_hold_rows("Win32 under Wine with Xvfb", alone))
         out.append(frame_hold_rows(f"Win32 under Wine with Xvfb, {LOADED_INSTANCES} instances at once",
-                                   of_instances(together), goal="1.0–1.05 a consultation"))
+                                   of_instances(together), goal="consultation ≤ 1.05"))
     print("\n".join(out))
 
 
