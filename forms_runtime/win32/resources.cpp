@@ -36,10 +36,10 @@ bool highContrast() {
          (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
-// The window is painted in caption text (9) and highlighted text (14) around its pictures, because the
-// standard scheme has both white. Since Windows 7 the standard scheme's caption text is black, as in Wine's
-// own scheme, so outside high contrast these two are the standard scheme's white. In high contrast every
-// system colour is the one the user's scheme gives.
+// Around its pictures the window is painted in caption text (9) and highlighted text (14), which the standard
+// scheme had both white, so that the window is white there. Since Windows 7 the standard scheme's caption text
+// is black, as Wine's own scheme has it: outside high contrast these two are taken as the standard scheme has
+// them. In high contrast every system colour is the one the user's scheme gives.
 Color shownAs(Color color) {
   const bool aroundPictures = color == colors::titleBarText || color == colors::highlightText;
   return aroundPictures && !highContrast() ? standardScheme(color) : color;
