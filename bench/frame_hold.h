@@ -5,7 +5,8 @@ namespace bench {
 
 // The display's frame period in milliseconds, from the refresh rate the window system reports.
 double displayFramePeriodMs();
-// Handles what the window system sends for a moment, so that the window is shown and settled.
-void settle();
+// Handles what the window system sends for a while (300 ms unless told), so that the window is shown and
+// settled.
+void settle(int milliseconds = 300);
 
 }  // namespace bench

@@ -1,8 +1,9 @@
-// How long the one-frame hold after a move lasts, and a whole consultation, on whichever backend this
+// How long a move with its one-frame hold lasts, and a whole consultation, on whichever backend this
 // links: printed in milliseconds beside the display's frame period, for the benchmark table.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "frame_hold.h"
@@ -23,18 +24,30 @@ void print(const char* name, std::vector<double> values) {
   std::printf("%s %.3f %.3f %.3f\n", name, values[values.size() / 2], values.front(), values.back());
 }
 
+// With QUORB_BENCH_START_AT (nanoseconds since 1970 on the system clock) the measuring starts then, so that
+// instances started together shake at the same time.
+void waitForStart() {
+  const char* at = std::getenv("QUORB_BENCH_START_AT");
+  if (at == nullptr) return;
+  using std::chrono::system_clock;
+  const system_clock::time_point start{
+      std::chrono::duration_cast<system_clock::duration>(std::chrono::nanoseconds(std::atoll(at)))};
+  while (system_clock::now() < start) bench::settle(5);
+}
+
 }  // namespace
 
 int main() {
   forms::initialize();
   Main& main = forms::start<Main>();
   bench::settle();
+  waitForStart();
 
-  // One hold after each move, up and down as a consultation moves the window.
+  // Each move with its hold, up and down as a consultation moves the window: the time one position is seen.
   std::vector<double> holds;
   for (int move = 0; move < 64; ++move) {
-    main.Top(main.Top() + (move % 2 == 0 ? -100.0f : 100.0f));
     const Clock::time_point start = Clock::now();
+    main.Top(main.Top() + (move % 2 == 0 ? -100.0f : 100.0f));
     forms::holdFrame(main);
     holds.push_back(millisecondsSince(start));
   }

@@ -13,10 +13,12 @@ double displayFramePeriodMs() {
   return 1000.0 / (rate > 1.0 ? rate : 60.0);
 }
 
-void settle() {
+void settle(int milliseconds) {
   QElapsedTimer elapsed;
   elapsed.start();
-  while (elapsed.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (elapsed.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(milliseconds - elapsed.elapsed()));
+  }
 }
 
 }  // namespace bench

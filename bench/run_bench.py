@@ -212,11 +212,14 @@ def main():
     windows, win32_holds = windows_figures(2 * pairs)  # Wine runs vary more than Qt ones
     out.extend(windows)
 
-    out.append("\n## The one-frame hold after a move (the real program's: 64 holds, then 8 consultations)\n")
+    out.append("\n## The one-frame hold after a move (the real program's: 64 moves with their holds, then 8 consultations)\n")
     out.extend(FRAME_HOLD_HEADER)
     out.append(frame_hold_rows("Qt under Xvfb with openbox", qt_holds))
     if win32_holds:
-        out.append(frame_hold_rows("Win32 under Wine with Xvfb", win32_holds))
+        alone, together = win32_holds
+        out.append(frame_hold_rows("Win32 under Wine with Xvfb", alone))
+        out.append(frame_hold_rows(f"Win32 under Wine with Xvfb, {LOADED_INSTANCES} instances at once",
+                                   of_instances(together), goal="consultation ≤ 1.05"))
     print("\n".join(out))
 
 
@@ -232,17 +235,30 @@ def read_frame_holds(output):
     return figures
 
 
-def frame_hold_rows(backend, figures):
+# How many copies of the program shake at once for the figures under load.
+LOADED_INSTANCES = 5
+
+
+def of_instances(runs):
+    """The figures of several instances as one: the median of their medians, the lowest minimum and the
+    highest maximum."""
+    figures = {name: [statistics.median(run[name][0] for run in runs), min(run[name][1] for run in runs),
+                      max(run[name][2] for run in runs)] for name in ("hold_ms", "consultation_ms")}
+    figures["frame_period_ms"] = [statistics.median(run["frame_period_ms"][0] for run in runs)]
+    return figures
+
+
+def frame_hold_rows(backend, figures, goal="1.0–1.15"):
     period = figures["frame_period_ms"][0]
     hold = figures["hold_ms"]
     consultation = figures["consultation_ms"]
     return (f"| {backend} | {period:.3f} | {hold[0]:.3f} ({hold[1]:.3f}–{hold[2]:.3f}) | {hold[0] / period:.3f} | "
             f"{consultation[0]:.1f} ({consultation[1]:.1f}–{consultation[2]:.1f}) | "
-            f"{consultation[0] / (32 * period):.3f} | 1.0–1.15 |")
+            f"{consultation[0] / (32 * period):.3f} | {goal} |")
 
 
 FRAME_HOLD_HEADER = [
-    "| backend | frame period, ms | one hold, ms: median (min–max) | hold / period | "
+    "| backend | frame period, ms | one move and its hold, ms: median (min–max) | move and hold / period | "
     "consultation, ms: median (min–max) | consultation / 32 periods | goal |",
     "|---|---|---|---|---|---|---|",
 ]
@@ -274,6 +290,26 @@ class WineSession:
         if status != 0:
             raise RuntimeError(f"{program} ended with status {status}")
         return text, start, end
+
+    def run_together(self, program, count, lead_seconds=3.0):
+        """Runs count instances of a program at once, each told to start measuring at the same moment
+        (QUORB_BENCH_START_AT, the system clock in ns), well after all of them have started; their outputs."""
+        env = dict(os.environ, QUORB_BENCH_START_AT=str(time.time_ns() + int(lead_seconds * 1e9)))
+        outputs = [tempfile.TemporaryFile() for _ in range(count)]
+        try:
+            runs = [subprocess.Popen([self.script, "exec", self.state, program], stdout=output,
+                                     stderr=subprocess.DEVNULL, env=env) for output in outputs]
+            statuses = [run.wait(timeout=120) for run in runs]
+            if any(statuses):
+                raise RuntimeError(f"{program} ended with statuses {statuses}")
+            texts = []
+            for output in outputs:
+                output.seek(0)
+                texts.append(output.read().decode(errors="replace"))
+            return texts
+        finally:
+            for output in outputs:
+                output.close()
 
     def close(self):
         self.keeper.terminate()
@@ -311,6 +347,8 @@ def windows_figures(pairs):
                 times[name]["paint"].append((int(painted[0].split()[1]) - start) / 1e6)
                 times[name]["exit"].append((end - start) / 1e6)
         frame_holds = read_frame_holds(session.run(holds)[0])
+        together = [read_frame_holds(text) for text in session.run_together(holds, LOADED_INSTANCES)]
+        frame_holds = (frame_holds, together)
     finally:
         session.close()
     lines.append(f"Start under Wine, {pairs} rounds, each in turn starting with the next program, with Wine's "

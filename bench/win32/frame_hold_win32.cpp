@@ -4,6 +4,8 @@
 
 #include <dwmapi.h>
 
+#include <algorithm>
+
 #include "frame_hold.h"
 
 namespace bench {
@@ -22,11 +24,12 @@ double displayFramePeriodMs() {
   return 1000.0 / (hertz > 1 ? hertz : 60);
 }
 
-void settle() {
-  const ULONGLONG end = GetTickCount64() + 300;
+void settle(int milliseconds) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
   MSG message;
   while (GetTickCount64() < end) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(20, end - GetTickCount64())),
+                              QS_ALLINPUT);
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);

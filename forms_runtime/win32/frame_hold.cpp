@@ -1,4 +1,5 @@
-// The hold of one display frame after a window moves: the compositor's next frame, or one refresh period.
+// The hold of one display frame after a window moves: the compositor's next frame, or one refresh period
+// from the start of the move.
 #include "native.h"
 
 namespace forms::win32 {
@@ -114,6 +115,8 @@ class Waiter {
 
 void displayChanged() { cachedPeriod = {}; }
 
+void moveStarting(Form& form) { form.native()->moveStart = ticksNow(); }
+
 }  // namespace forms::win32
 
 namespace forms::backend {
@@ -121,8 +124,12 @@ namespace forms::backend {
 // Paints what the move uncovered and holds it for one frame; no messages are pumped, so no handler runs.
 void holdFrame(Form& form) {
   using namespace win32;
-  const LONGLONG start = ticksNow();
-  HWND hwnd = form.native()->hwnd;
+  // The frame counts from before the move: the time the window system takes to carry it out is part of the
+  // frame, not added to it, which under load would make each move longer than a frame.
+  Native& native = *form.native();
+  const LONGLONG start = native.moveStart != 0 ? native.moveStart : ticksNow();
+  native.moveStart = 0;
+  HWND hwnd = native.hwnd;
   UpdateWindow(hwnd);
   // With composition on, the move is seen at the compositor's next frame, which DwmFlush waits for.
   if (composing() && SUCCEEDED(compositor().flush())) return;

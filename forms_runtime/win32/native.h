@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct Native {
   HBRUSH ownBrush = nullptr;  // a text box's background in a direct colour; system colours use the shared ones
   int dpi = 96;               // forms only: the dots per inch of the monitor the window is on
   HWND lastFocus = nullptr;   // forms only: the control that had the focus when the form was deactivated
+  LONGLONG moveStart = 0;     // forms only: when the last move not yet held began, in counter ticks
 };
 
 }  // namespace forms
@@ -54,6 +56,7 @@ struct State {
   std::map<int, HFONT> fonts;  // the default control font, one per dpi
   std::map<std::string, HBITMAP> pictures;  // by resource name, one per picture and set
   std::map<std::tuple<HBITMAP, int, int, int>, HBITMAP> resampled;  // by set picture, box's left and top, dpi
+  std::map<std::uint32_t, HBRUSH> schemeBrushes;  // system colours shown as the standard scheme has them
   HICON icon = nullptr;
   HICON smallIcon = nullptr;
   LONG_PTR lastControlId = 1000;
@@ -136,6 +139,8 @@ LRESULT textBoxColors(TextBox& box, HDC dc);
 void registerContainerClasses();
 // The display settings have changed: the next frame hold asks the monitor's refresh rate again.
 void displayChanged();
+// A form is about to move: the frame that holds the move on screen counts from now.
+void moveStarting(Form& form);
 
 // Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
 // the system's own), a named text box's part in it, and the posted action of a window-less control,

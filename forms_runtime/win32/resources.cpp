@@ -30,6 +30,23 @@ bool isExact(HFONT font, int em, std::wstring_view face) {
   return measured && face == chosen && metrics.tmHeight - metrics.tmInternalLeading == em;
 }
 
+// Whether the user has switched high contrast on.
+bool highContrast() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+// Around its pictures the window is painted in caption text (9) and highlighted text (14), which the standard
+// scheme had both white, so that the window is white there. Since Windows 7 the standard scheme's caption text
+// is black, as Wine's own scheme has it: outside high contrast these two are taken as the standard scheme has
+// them. In high contrast every system colour is the one the user's scheme gives.
+Color shownAs(Color color) {
+  const bool aroundPictures = color == colors::titleBarText || color == colors::highlightText;
+  return aroundPictures && !highContrast() ? standardScheme(color) : color;
+}
+
 }  // namespace
 
 // 8 points of MS Sans Serif, the face in which the layout's boxes were measured. It is a bitmap face; at a dpi
@@ -99,12 +116,20 @@ Picture picture(const std::string& name, int dpi) {
 }
 
 COLORREF colorRef(Color color) {
+  color = shownAs(color);
   // Direct colours are already laid out as COLORREF is: 0x00BBGGRR.
   return color.isSystem() ? GetSysColor(color.systemIndex()) : static_cast<COLORREF>(color.value);
 }
 
 HBRUSH brushFor(Color color, HBRUSH& ownBrush) {
-  if (color.isSystem()) return check(GetSysColorBrush(color.systemIndex()), "GetSysColorBrush");
+  if (color.isSystem()) {
+    const Color shown = shownAs(color);
+    if (shown.isSystem()) return check(GetSysColorBrush(shown.systemIndex()), "GetSysColorBrush");
+    // A system colour taken from the standard scheme: one brush for each, shared like the system's own.
+    HBRUSH& brush = state().schemeBrushes[shown.value];
+    if (brush == nullptr) brush = check(CreateSolidBrush(colorRef(shown)), "CreateSolidBrush");
+    return brush;
+  }
   if (ownBrush == nullptr) ownBrush = check(CreateSolidBrush(colorRef(color)), "CreateSolidBrush");
   return ownBrush;
 }

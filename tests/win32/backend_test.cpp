@@ -146,10 +146,9 @@ TEST_F(Win32Backend, PaintsTheDiscWithItsOutlineOnWhiteAndTheCreditLineOnButtonF
   EXPECT_EQ(pixel(main->Picture1, 224, 136), RGB(0, 0, 0));
   EXPECT_EQ(pixel(main->Picture1, 224, 138), navy);
   EXPECT_EQ(pixel(main->Picture1, 224, 150), navy);
-  EXPECT_EQ(pixel(main->Picture1, 5, 300), GetSysColor(COLOR_CAPTIONTEXT));
-  EXPECT_EQ(GetSysColor(COLOR_CAPTIONTEXT), RGB(255, 255, 255)) << "the prefix has the standard scheme";
+  EXPECT_EQ(pixel(main->Picture1, 5, 300), RGB(255, 255, 255));
   EXPECT_EQ(pixel(main->Picture1, 430, 365), GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(pixel(*main, 441, 100), GetSysColor(COLOR_HIGHLIGHTTEXT)) << "the strip of Main's own surface";
+  EXPECT_EQ(pixel(*main, 441, 100), RGB(255, 255, 255)) << "the strip of Main's own surface";
 }
 
 // Two quick presses through the system's input: the class's CS_DBLCLKS makes the second a double-click.

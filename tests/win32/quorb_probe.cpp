@@ -1,7 +1,8 @@
 // Drives a running Quorb.exe from outside for the screenshot test: starts it, reports where its windows
 // are, presses the ball, opens Help, and closes the program, one step each time the test asks.
 //   quorb_probe <Quorb.exe> <folder>: writes <folder>/step<N>.txt ("x y width height" of the client area
-//   shown), then waits for <folder>/go<N>.txt before the next step.
+//   shown, then "red green blue" of the scheme's button face), then waits for <folder>/go<N>.txt before the
+//   next step.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -26,7 +27,9 @@ bool step(int number, HWND window) {
   ClientToScreen(window, &origin);
   const std::string name = folder + "/step" + std::to_string(number);
   if (FILE* file = std::fopen((name + ".tmp").c_str(), "w")) {
-    std::fprintf(file, "%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    std::fprintf(file, "%ld %ld %ld %ld %d %d %d\n", origin.x, origin.y, client.right, client.bottom, GetRValue(face),
+                 GetGValue(face), GetBValue(face));
     std::fclose(file);
   }
   MoveFileA((name + ".tmp").c_str(), (name + ".txt").c_str());

@@ -20,7 +20,7 @@ with open(os.path.join(state, "display")) as f:
 
 NAVY = (0, 0, 64)
 WHITE = (255, 255, 255)
-BUTTON_FACE = (240, 240, 240)
+button_face = None  # as the session's scheme has it, which the probe reports
 
 
 def wait_for(path, seconds=60):
@@ -33,9 +33,11 @@ def wait_for(path, seconds=60):
 
 def shoot(step):
     """The client area of the window the probe names, cut out of a screenshot of the whole screen."""
+    global button_face
     wait_for(os.path.join(out, f"step{step}.txt"))
     with open(os.path.join(out, f"step{step}.txt")) as f:
-        x, y, w, h = (int(v) for v in f.read().split())
+        x, y, w, h, *face = (int(v) for v in f.read().split())
+    button_face = tuple(face)
     screen = os.path.join(out, f"screen{step}.png")
     subprocess.run(["import", "-display", display, "-window", "root", screen], check=True)
     client = Image.open(screen).convert("RGB").crop((x, y, x + w, y + h))
@@ -70,8 +72,14 @@ expect(main, "navy disc", (224, 150), NAVY)
 expect(main, "white around the ball", (5, 300), WHITE)
 expect(main, "white at the lower left", (20, 370), WHITE)
 expect(main, "black ball", (100, 240), (0, 0, 0), tolerance=60)
-expect(main, "credit line background", (430, 365), BUTTON_FACE)
+expect(main, "credit line background", (430, 365), button_face)
 expect(main, "strip of the window's own surface", (441, 100), WHITE)
+# The session runs in Wine's own scheme, where the caption text Picture1 is painted in is black: the strips
+# left and right of the ball's lower slices are white all the same.
+for name, box in (("left of the lower slices", (0, 216, 72, 384)), ("right of the lower slices", (377, 216, 441, 358))):
+    dark = count(main, box, lambda p: p != WHITE)
+    if dark:
+        failures.append(f"{dark} pixels not white {name}, in {box}")
 if count(main, (328, 360, 433, 377), lambda p: max(p) < 100) < 40:
     failures.append("no dark text in the credit line")
 if count(main, (184, 160, 265, 225), lambda p: p != NAVY) != 0:
@@ -88,7 +96,7 @@ go(2)
 helped = shoot(3)
 if helped.size != (227, 109):
     failures.append(f"help client area {helped.size}, expected 227 x 109")
-expect(helped, "help background", (2, 106), BUTTON_FACE)
+expect(helped, "help background", (2, 106), button_face)
 if count(helped, (8, 24, 177, 97), lambda p: max(p) < 100) < 200:
     failures.append("no help text in the frame")
 # The help text's lines, as runs of rows with ink in Label1's box (8, 24, 169 x 73). Its last line

@@ -22,7 +22,7 @@ mkdir -p "$state"
 
 # The prefix is made once per state folder; concurrent callers wait for the first. A prefix made by an
 # older version of this set-up is made anew.
-prefix_version=2
+prefix_version=3
 wine_fonts=/usr/share/wine/fonts
 ensure_prefix() {
   exec 8>"$state/prefix.lock"
@@ -39,7 +39,8 @@ ensure_prefix() {
     fi
     cp "$wine_fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
     # Wine-drawn frames and keyboard input without a window manager, no crash dialog, no desktop
-    # menu entries, and the standard colour scheme's white title text and highlight text.
+    # menu entries. The colours stay Wine's own scheme, as a user's prefix has them: a test that needs
+    # another scheme sets it for itself.
     cat >"$state/settings.reg" <<REG
 REGEDIT4
 
@@ -55,13 +56,6 @@ REGEDIT4
 [HKEY_CURRENT_USER\Control Panel\Desktop]
 "LogPixels"=dword:$(printf %08x "${QUORB_WINE_DPI:-96}")
 
-[HKEY_CURRENT_USER\Control Panel\Colors]
-"TitleText"="255 255 255"
-"HilightText"="255 255 255"
-"ButtonFace"="240 240 240"
-"ButtonText"="0 0 0"
-"Window"="255 255 255"
-"WindowText"="0 0 0"
 REG
     DISPLAY= wine regedit /S "$state/settings.reg" </dev/null >>"$state/wineboot.log" 2>&1
     wineserver -w
