@@ -57,7 +57,7 @@ def shoot():
             sys.exit("FAIL: the probe never showed the main window")
         time.sleep(0.05)
     with open(step) as f:
-        x, y, w, h = (int(v) for v in f.read().split())
+        x, y, w, h, *_ = (int(v) for v in f.read().split())  # then the button face
     screen = os.path.join(out, "screen.png")
     subprocess.run(["import", "-display", display, "-window", "root", screen], check=True)
     return Image.open(screen).convert("RGB").crop((x, y, x + w, y + h))
