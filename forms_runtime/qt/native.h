@@ -5,9 +5,11 @@
 #include <QFont>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -80,6 +82,15 @@ void bindForScreenReaders(const Control& control, QWidget& widget);
 
 // The platform for QApplication when the user has not chosen one; null to leave it to Qt.
 const char* chosenPlatform();
+// A Wayland compositor's output as it tells its clients, read without Qt: its scale, and its size in
+// device pixels as the screen shows them. None where no compositor answers.
+struct WaylandOutput {
+  int scale = 1;
+  QSize pixels;
+};
+std::vector<WaylandOutput> waylandOutputs();
+// The size of the X screen on the display the environment names, in the server's pixels.
+std::optional<QSize> xScreenSize();
 
 // Qt's connection to the X server; null on platforms without one.
 xcb_connection_t* xcbConnection();

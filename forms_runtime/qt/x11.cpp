@@ -1,5 +1,5 @@
 // What the Qt backend asks the X server itself: whether one answers, the round trip that makes it
-// process every request sent so far, and where it has a window.
+// process every request sent so far, where it has a window, and how large its screen is.
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 
@@ -101,6 +101,19 @@ void readClientReports() {
     }
     std::free(event);
   }
+}
+
+std::optional<QSize> xScreenSize() {
+  int number = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &number);
+  std::optional<QSize> size;
+  if (xcb_connection_has_error(connection) == 0) {
+    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; screen.rem > 0 && number > 0; --number) xcb_screen_next(&screen);
+    if (screen.rem > 0) size = QSize(screen.data->width_in_pixels, screen.data->height_in_pixels);
+  }
+  xcb_disconnect(connection);
+  return size;
 }
 
 }  // namespace forms::qt
