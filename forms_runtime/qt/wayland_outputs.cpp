@@ -120,7 +120,9 @@ std::vector<WaylandOutput> waylandOutputs() {
     library.addListener(registry, reinterpret_cast<void (**)()>(const_cast<RegistryListener*>(&registryListener)),
                         &session);
     // The first round trip brings the outputs, the second what each says of itself.
-    if (library.roundtrip(display) >= 0 && library.roundtrip(display) >= 0) {
+    bool answered = true;
+    for (int trip = 0; trip < 2 && answered; ++trip) answered = library.roundtrip(display) >= 0;
+    if (answered) {
       for (const auto& output : session.outputs) {
         WaylandOutput seen = output->seen;
         if (output->turned) seen.pixels.transpose();
