@@ -69,8 +69,9 @@ QWidget* makeCommandButton(CommandButton& button, QWidget& parent);
 void paintChildren(const Container& container, QWidget& surface);
 void mousePressed(QWidget& surface, QMouseEvent& event);
 
-// The bitmaps and icons compiled into the program.
-const QPixmap& picture(const std::string& name);
+// The bitmaps and icons compiled into the program. A picture comes in device pixels for a device
+// pixel ratio: the set drawn for that scale, or the next larger one scaled down to it.
+const QPixmap& picture(const std::string& name, double ratio = 1.0);
 const QIcon& icon(const std::string& name);
 
 // Screen readers: the accessible view of containers, installed once the application exists, and a
