@@ -1,5 +1,5 @@
-// At the screen's scale under X: the pictures as the generator drew them for it, and slices that
-// meet without a step.
+// At the screen's scale under X: the pictures as the generator drew them for it, slices that meet
+// without a step, and a window that ends its shake where it started, in device pixels.
 #include <QElapsedTimer>
 #include <QImage>
 #include <QString>
@@ -137,6 +137,36 @@ TEST_F(AtScale, TheBallsEdgeRunsOnWhereThePicturesMeet) {
                                                 << across << " across the seam, by " << inside << " on average";
     }
   }
+}
+
+// The window manager may put the window where the logical grid cannot hold it (at 1.5, a device
+// position of 3n + 1). The shake reads the position in logical pixels and comes back to it; the
+// window must come back to the very device pixel it started on.
+TEST_F(AtScale, TheShakeEndsOnTheDevicePixelItStartedOn) {
+  // The first device position at or after 301 that no logical one is placed on.
+  const auto awkward = [&](int from) {
+    for (int v = from; v < from + 10; ++v) {
+      if (device(static_cast<int>(std::lround(v / ratio)), ratio) != v) return v;
+    }
+    return from;
+  };
+  // Asked of the window manager as any other program would, the frame's top left at that place.
+  const uint32_t place[] = {static_cast<uint32_t>(awkward(301)), static_cast<uint32_t>(awkward(301))};
+  const QPoint before = clientOnServer();
+  xcb_configure_window(connection(), window(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+  xcb_flush(connection());
+  QElapsedTimer waited;
+  waited.start();
+  while (clientOnServer() == before && waited.elapsed() < 5000) QTest::qWait(10);
+  ft::settle();
+  QTest::qWait(100);
+  const QPoint start = clientOnServer();
+  ASSERT_NE(start, before) << "the window manager did not move the window";
+
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  waited.restart();
+  while (clientOnServer() != start && waited.elapsed() < 2000) QTest::qWait(10);
+  EXPECT_EQ(clientOnServer(), start) << "at scale " << ratio;
 }
 
 }  // namespace
