@@ -1,5 +1,6 @@
 // What the Qt backend asks the X server itself: whether one answers, the round trip that makes it
-// process every request sent so far, where it has a window, and how large its screen is.
+// process every request sent so far, where it has a window, in logical and in device pixels, and how
+// large its screen is.
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 
@@ -7,6 +8,7 @@
 
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <cmath>
 #include <cstdint>
@@ -44,7 +46,7 @@ bool xServerAnswers() {
   return answers;
 }
 
-std::optional<QPoint> clientOnXServer(const QWidget& widget) {
+std::optional<QPoint> deviceClientOnXServer(const QWidget& widget) {
   xcb_connection_t* connection = xcbConnection();
   if (connection == nullptr || widget.windowHandle() == nullptr) return std::nullopt;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -52,11 +54,31 @@ std::optional<QPoint> clientOnXServer(const QWidget& widget) {
   auto* reply =
       xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
   if (reply == nullptr) return std::nullopt;
-  // The server counts device pixels; the forms count Qt's logical ones.
-  const double ratio = widget.windowHandle()->devicePixelRatio();
-  const QPoint at(static_cast<int>(std::lround(reply->dst_x / ratio)), static_cast<int>(std::lround(reply->dst_y / ratio)));
+  const QPoint at(reply->dst_x, reply->dst_y);
   std::free(reply);
   return at;
+}
+
+std::optional<QPoint> clientOnXServer(const QWidget& widget) {
+  const std::optional<QPoint> device = deviceClientOnXServer(widget);
+  if (!device) return std::nullopt;
+  // The server counts device pixels; the forms count Qt's logical ones.
+  const double ratio = widget.windowHandle()->devicePixelRatio();
+  return QPoint(static_cast<int>(std::lround(device->x() / ratio)), static_cast<int>(std::lround(device->y() / ratio)));
+}
+
+std::optional<QPoint> deviceClientAsked(const QWidget& widget) {
+  const QWindow* window = widget.windowHandle();
+  if (xcbConnection() == nullptr || window == nullptr || window->handle() == nullptr) return std::nullopt;
+  // Until the server reports back, Qt's platform window holds the place last asked for the client area.
+  return window->handle()->geometry().topLeft();
+}
+
+void askDeviceClientAt(QWidget& widget, QPoint device) {
+  QPlatformWindow* window = widget.windowHandle() == nullptr ? nullptr : widget.windowHandle()->handle();
+  if (xcbConnection() == nullptr || window == nullptr) return;
+  // Asked right after QWidget::move, in the same terms as that move's request.
+  window->setGeometry(QRect(device, window->geometry().size()));
 }
 
 namespace {
