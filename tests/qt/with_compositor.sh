@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a headless Wayland session with XWayland: mutter, kwin or sway, started here
-# without a GPU, on one 1280 x 800 output, or with --scale a screen of that many logical pixels at
-# that scale. The command finds DISPLAY and WAYLAND_DISPLAY set, and QT_QPA_PLATFORM as the caller
+# without a GPU, on one output of 1280 x 800 device pixels, or with --scale N of N times as many
+# at scale N. The command finds DISPLAY and WAYLAND_DISPLAY set, and QT_QPA_PLATFORM as the caller
 # left it (unset: the program chooses).
 set -euo pipefail
 
@@ -85,6 +85,7 @@ case $compositor in
     # platform plugin only starts in a binary of that name.
     mkdir "$work/kwin"
     cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
+    # Its virtual output's size is given in logical pixels.
     session_env dbus-run-session -- "$work/kwin/kwin_wayland" --virtual --xwayland \
       --width 1280 --height 800 --scale "$scale" --exit-with-session "$work/inside.sh" >"$work/session.log" 2>&1 &
     session_pid=$!
