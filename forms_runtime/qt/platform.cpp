@@ -32,14 +32,16 @@ const char* chosenPlatform() {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return nullptr;
   // Outside a Wayland session X is Qt's own choice already.
   if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return nullptr;
+  // A native window where X would serve worse, and X still where Qt's Wayland plugin is missing.
+  static const char nativeFirst[] = "wayland;xcb";
   // sway never carries out an X window's moves, and enlarges X windows at a scale above 1: a native
   // window shakes inside just the same and is sharp. sway names its socket in its clients' environment.
-  if (!qEnvironmentVariableIsEmpty("SWAYSOCK")) return "wayland";
+  if (!qEnvironmentVariableIsEmpty("SWAYSOCK")) return nativeFirst;
   // On a Wayland session with an X server at hand, only an X window can be moved by the program,
-  // so that the window itself shakes; without one, or where the compositor would enlarge the X
-  // window, a native Wayland window.
-  if (!qEnvironmentVariableIsEmpty("DISPLAY") && xServerAnswers() && !xWindowsEnlarged()) return "xcb";
-  return "wayland";
+  // so that the window itself shakes, unless the compositor would enlarge the X window; without an
+  // X server, a native Wayland window.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") || !xServerAnswers()) return "wayland";
+  return xWindowsEnlarged() ? nativeFirst : "xcb";
 }
 
 }  // namespace forms::qt
