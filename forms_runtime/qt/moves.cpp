@@ -118,9 +118,23 @@ void moveInside(Form& form, QPoint outer) {
   if (outer == native.insideFrom) endInside(form);
 }
 
+// Logical pixels hold only some device positions at a fractional scale, and Qt rounds the frame's
+// margins on their own besides; so a window the window manager put at a device position gets back
+// there, after the program's moves, only if the backend keeps that device position.
 void askWindow(Form& form, QPoint outer) {
-  form.native()->pendingMoves.asked(outer);
-  form.native()->widget->move(outer);
+  Native& native = *form.native();
+  QWidget& widget = *native.widget;
+  if (!native.pendingMoves.destination()) {
+    const std::optional<QPoint> device = deviceClientOnXServer(widget);
+    if (device && device != native.askedDevice) native.placed = Native::Placed{widget.frameGeometry().topLeft(), *device};
+  }
+  native.pendingMoves.asked(outer);
+  widget.move(outer);
+  native.askedDevice = deviceClientAsked(widget);
+  if (native.placed && outer == native.placed->logical && native.askedDevice != native.placed->device) {
+    askDeviceClientAt(widget, native.placed->device);
+    native.askedDevice = native.placed->device;
+  }
 }
 
 }  // namespace

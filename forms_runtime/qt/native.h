@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -35,6 +37,16 @@ struct Native {
   QPoint insideFrom;                // the outer position of the window itself then
   std::optional<QPoint> insideFromOnScreen;  // and where the window system had its client area
   bool repaintDue = false;          // the contents moved since the last frame
+  // Under X, where the window system or the user last put the window: its outer place in logical
+  // pixels, and its client area in device pixels, which logical ones may not hold; a move back to that
+  // outer place goes to those very device pixels. And where the form's last move asked for the client
+  // area, in device pixels: a window found elsewhere was put there by someone else.
+  struct Placed {
+    QPoint logical;
+    QPoint device;
+  };
+  std::optional<Placed> placed;
+  std::optional<QPoint> askedDevice;
 };
 
 }  // namespace forms
@@ -72,8 +84,9 @@ QWidget* makeCommandButton(CommandButton& button, QWidget& parent);
 void paintChildren(const Container& container, QWidget& surface);
 void mousePressed(QWidget& surface, QMouseEvent& event);
 
-// The bitmaps and icons compiled into the program.
-const QPixmap& picture(const std::string& name);
+// The bitmaps and icons compiled into the program. A picture comes in device pixels for a device
+// pixel ratio: the set drawn for that scale, or the next larger one scaled down to it.
+const QPixmap& picture(const std::string& name, double ratio = 1.0);
 const QIcon& icon(const std::string& name);
 
 // Screen readers: the accessible view of containers, installed once the application exists, and a
@@ -87,6 +100,15 @@ const char* chosenPlatform(std::string& whyNotX);
 // What failed when Qt could not start the platform asked for (null: the user's or Qt's choice), for
 // the fatal report; Qt's message where the display it tried is there.
 std::string startFailure(const char* platform, const QString& qtMessage);
+// A Wayland compositor's output as it tells its clients, read without Qt: its scale, and its size in
+// device pixels as the screen shows them. None where no compositor answers.
+struct WaylandOutput {
+  int scale = 1;
+  QSize pixels;
+};
+std::vector<WaylandOutput> waylandOutputs();
+// The size of the X screen on the display the environment names, in the server's pixels.
+std::optional<QSize> xScreenSize();
 
 // Qt's connection to the X server; null on platforms without one.
 xcb_connection_t* xcbConnection();
@@ -98,6 +120,12 @@ XServerAnswer askXServer(std::chrono::milliseconds deadline);
 inline constexpr std::chrono::milliseconds kXServerDeadline{1500};
 // Where the X server has a window's client area, in logical pixels; none without an X server.
 std::optional<QPoint> clientOnXServer(const QWidget& widget);
+// The same in device pixels; and where the last move of the window asked for its client area, until
+// a report comes; and asking again, for a window just moved, for a device position that the logical
+// one only approximates.
+std::optional<QPoint> deviceClientOnXServer(const QWidget& widget);
+std::optional<QPoint> deviceClientAsked(const QWidget& widget);
+void askDeviceClientAt(QWidget& widget, QPoint device);
 // Called with each position report of a form's window.
 void positionReported(const QWidget* widget);
 // From now on, the backend hears on a connection of its own each report of where the X server or

@@ -1,6 +1,9 @@
 // Painting window-less controls with QPainter.
 #include <QPainter>
 #include <QString>
+#include <QTransform>
+
+#include <cmath>
 
 #include "forms/paint.h"
 #include "native.h"
@@ -11,23 +14,41 @@ namespace {
 
 QRect toQRect(PixelRect box) { return {box.left, box.top, box.width, box.height}; }
 
+// A position in logical pixels as a device pixel: rounded half up, as the pictures are cut.
+int toDevice(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
+
 class WidgetPainter : public Painter {
  public:
-  explicit WidgetPainter(QWidget& surface) : painter_(&surface) {}
+  explicit WidgetPainter(QWidget& surface) : painter_(&surface), ratio_(surface.devicePixelRatioF()) {}
 
   void drawPicture(const std::string& name, PixelRect box) override {
     painter_.save();
-    painter_.setClipRect(toQRect(box), Qt::IntersectClip);
-    painter_.drawPixmap(box.left, box.top, picture(name));
+    if (ratio_ == 1.0) {
+      painter_.setClipRect(toQRect(box), Qt::IntersectClip);
+      painter_.drawPixmap(box.left, box.top, picture(name));
+    } else {
+      // In device pixels, one to one: the box's edges each rounded on their own, so that pictures
+      // that meet in logical pixels meet in device pixels, with nothing resampled. The picture
+      // carries the ratio, so that Qt maps it back onto exactly those device pixels.
+      const auto logical = [&](int x, int y) { return QPointF(toDevice(x, ratio_) / ratio_, toDevice(y, ratio_) / ratio_); };
+      painter_.setClipRect(QRectF(logical(box.left, box.top), logical(box.right(), box.bottom())), Qt::IntersectClip);
+      painter_.drawPixmap(logical(box.left, box.top), picture(name, ratio_));
+    }
     painter_.restore();
   }
 
   void fillEllipse(PixelRect box, Color fill, Color outline) override {
     painter_.save();
-    painter_.setPen(QPen(toQColor(outline), 0));
     painter_.setBrush(toQColor(fill));
-    // The outline's pixels lie inside the box.
-    painter_.drawEllipse(QRect(box.left, box.top, box.width - 1, box.height - 1));
+    if (ratio_ == 1.0) {
+      painter_.setPen(QPen(toQColor(outline), 0));
+      // The outline's pixels lie inside the box.
+      painter_.drawEllipse(QRect(box.left, box.top, box.width - 1, box.height - 1));
+    } else {
+      // One logical pixel wide, as at scale 1, and inside the box: the line runs half a pixel in.
+      painter_.setPen(QPen(toQColor(outline), 1));
+      painter_.drawEllipse(QRectF(box.left + 0.5, box.top + 0.5, box.width - 1, box.height - 1));
+    }
     painter_.restore();
   }
 
@@ -43,6 +64,7 @@ class WidgetPainter : public Painter {
 
  private:
   QPainter painter_;
+  double ratio_;
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The pictures and icons compiled into the program, each loaded once for the whole run.
 #include <QIcon>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
+#include <array>
+#include <cmath>
 #include <map>
+#include <utility>
 
 #include "forms/fatal.h"
 #include "native.h"
@@ -21,15 +25,41 @@ QPixmap readResource(const QString& path, const char* format) {
   return QPixmap::fromImage(reader.read());
 }
 
+// The scales the pictures are drawn at, smallest first.
+constexpr std::array kDrawnScales{1.0, 1.25, 1.5, 2.0};
+
+// The set drawn for a ratio: its own, else the next larger one, else the largest.
+double drawnScaleFor(double ratio) {
+  for (const double scale : kDrawnScales) {
+    if (scale >= ratio - 1e-9) return scale;
+  }
+  return kDrawnScales.back();
+}
+
+QPixmap readPicture(const std::string& name, double scale) {
+  const QString suffix = scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale);
+  return readResource(QStringLiteral(":/pictures/%1%2.bmp").arg(QString::fromStdString(name), suffix), "bmp");
+}
+
 }  // namespace
 
-const QPixmap& picture(const std::string& name) {
-  static std::map<std::string, QPixmap> loaded;
-  auto found = loaded.find(name);
+const QPixmap& picture(const std::string& name, double ratio) {
+  static std::map<std::pair<double, std::string>, QPixmap> loaded;
+  const auto key = std::make_pair(ratio, name);
+  auto found = loaded.find(key);
   if (found == loaded.end()) {
-    QPixmap pixmap = readResource(QStringLiteral(":/pictures/%1.bmp").arg(QString::fromStdString(name)), "bmp");
+    const double scale = drawnScaleFor(ratio);
+    QPixmap pixmap = readPicture(name, scale);
     if (pixmap.isNull()) fatal("Can't load picture " + name);
-    found = loaded.emplace(name, std::move(pixmap)).first;
+    if (scale != ratio) {
+      // Scaled to the ratio, rounded up so that it covers its box to the last device pixel; the box
+      // cuts off what is left over.
+      const auto fit = [&](int size) { return static_cast<int>(std::ceil(size * ratio / scale)); };
+      pixmap = pixmap.scaled(fit(pixmap.width()), fit(pixmap.height()), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    }
+    pixmap.setDevicePixelRatio(ratio);
+    found = loaded.emplace(key, std::move(pixmap)).first;
   }
   return found->second;
 }

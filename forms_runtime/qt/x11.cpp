@@ -1,5 +1,6 @@
 // What the Qt backend asks the X server itself: whether one answers in time, the round trip that makes
-// it process every request sent so far, and where it has a window.
+// it process every request sent so far, where it has a window, in logical and in device pixels, and how
+// large its screen is.
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 
@@ -12,6 +13,7 @@
 
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -91,7 +93,7 @@ XServerAnswer askXServer(std::chrono::milliseconds deadline) {
   return answer == 'y' ? XServerAnswer::answers : XServerAnswer::refused;
 }
 
-std::optional<QPoint> clientOnXServer(const QWidget& widget) {
+std::optional<QPoint> deviceClientOnXServer(const QWidget& widget) {
   xcb_connection_t* connection = xcbConnection();
   if (connection == nullptr || widget.windowHandle() == nullptr) return std::nullopt;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -99,11 +101,31 @@ std::optional<QPoint> clientOnXServer(const QWidget& widget) {
   auto* reply =
       xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
   if (reply == nullptr) return std::nullopt;
-  // The server counts device pixels; the forms count Qt's logical ones.
-  const double ratio = widget.windowHandle()->devicePixelRatio();
-  const QPoint at(static_cast<int>(std::lround(reply->dst_x / ratio)), static_cast<int>(std::lround(reply->dst_y / ratio)));
+  const QPoint at(reply->dst_x, reply->dst_y);
   std::free(reply);
   return at;
+}
+
+std::optional<QPoint> clientOnXServer(const QWidget& widget) {
+  const std::optional<QPoint> device = deviceClientOnXServer(widget);
+  if (!device) return std::nullopt;
+  // The server counts device pixels; the forms count Qt's logical ones.
+  const double ratio = widget.windowHandle()->devicePixelRatio();
+  return QPoint(static_cast<int>(std::lround(device->x() / ratio)), static_cast<int>(std::lround(device->y() / ratio)));
+}
+
+std::optional<QPoint> deviceClientAsked(const QWidget& widget) {
+  const QWindow* window = widget.windowHandle();
+  if (xcbConnection() == nullptr || window == nullptr || window->handle() == nullptr) return std::nullopt;
+  // Until the server reports back, Qt's platform window holds the place last asked for the client area.
+  return window->handle()->geometry().topLeft();
+}
+
+void askDeviceClientAt(QWidget& widget, QPoint device) {
+  QPlatformWindow* window = widget.windowHandle() == nullptr ? nullptr : widget.windowHandle()->handle();
+  if (xcbConnection() == nullptr || window == nullptr) return;
+  // Asked right after QWidget::move, in the same terms as that move's request.
+  window->setGeometry(QRect(device, window->geometry().size()));
 }
 
 namespace {
@@ -148,6 +170,19 @@ void readClientReports() {
     }
     std::free(event);
   }
+}
+
+std::optional<QSize> xScreenSize() {
+  int number = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &number);
+  std::optional<QSize> size;
+  if (xcb_connection_has_error(connection) == 0) {
+    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; screen.rem > 0 && number > 0; --number) xcb_screen_next(&screen);
+    if (screen.rem > 0) size = QSize(screen.data->width_in_pixels, screen.data->height_in_pixels);
+  }
+  xcb_disconnect(connection);
+  return size;
 }
 
 }  // namespace forms::qt

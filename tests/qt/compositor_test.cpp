@@ -30,7 +30,8 @@ TEST(Platform, IsTheOneTheSessionCallsFor) {
   EXPECT_EQ(QGuiApplication::platformName(), *expectedPlatform());
 }
 
-class WhereTheWindowCannotMove : public ProgramTest {
+// What the compositor's own screen shows of the program's window.
+class OnTheCompositorsScreen : public ProgramTest {
  protected:
   void SetUp() override {
     if (std::getenv("QUORB_SCREEN_CAPTURE") == nullptr) GTEST_SKIP() << "needs a screen capture command";
@@ -41,12 +42,12 @@ class WhereTheWindowCannotMove : public ProgramTest {
     if (main != nullptr) ProgramTest::TearDown();
   }
 
-  // The whole screen as the compositor shows it.
+  // The whole screen as the compositor shows it, in device pixels.
   QImage capture(const QString& name) {
     const QString file = QDir(QStringLiteral(QUORB_SCREENSHOT_DIR)).filePath(prefix() + name + QStringLiteral(".png"));
     const int status = QProcess::execute(QString::fromLocal8Bit(std::getenv("QUORB_SCREEN_CAPTURE")), {file});
     EXPECT_EQ(status, 0) << "the capture command";
-    return QImage(file);
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
   }
 
   // The navy disc behind the answer box: its bounding box on the screen.
@@ -60,18 +61,43 @@ class WhereTheWindowCannotMove : public ProgramTest {
     return box;
   }
 
-  // Saved for a person to look at, one set per platform.
-  static QString prefix() { return QStringLiteral("inside_") + QGuiApplication::platformName() + QLatin1Char('_'); }
+  // The disc once the compositor shows the window: it does so once it has configured it and been
+  // sent its first frame.
+  QRect discAtRest() {
+    QRect atRest;
+    for (int tries = 0; tries < 40 && atRest.isEmpty(); ++tries) {
+      QTest::qWait(50);
+      atRest = navyDisc(capture(QStringLiteral("before")));
+    }
+    return atRest;
+  }
+
+  // Device pixels on the screen to one of the form's pixels, as the disc shows it: Qt's own ratio
+  // where the program draws for the screen's scale, more where the compositor enlarges the window.
+  int ratio(const QRect& disc) const { return qRound(double(disc.height()) / shape().height); }
+
+  // The disc's shape's box in the form's client area.
+  forms::PixelRect shape() const {
+    forms::PixelRect box = main->Shape1.pixelRect();
+    box.left += main->Picture1.pixelRect().left;
+    box.top += main->Picture1.pixelRect().top;
+    return box;
+  }
+
+  // Saved for a person to look at, one set per platform and scale.
+  QString prefix() const {
+    const double scale = main == nullptr ? 1 : widget(*main)->devicePixelRatioF();
+    const QString at = scale > 1 ? QStringLiteral("x%1_").arg(scale) : QString();
+    return QStringLiteral("inside_") + QGuiApplication::platformName() + QLatin1Char('_') + at;
+  }
 };
 
+class WhereTheWindowCannotMove : public OnTheCompositorsScreen {};
+
 TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
-  // The compositor shows a new window once it has configured it and been sent its first frame.
-  QRect atRest;
-  for (int tries = 0; tries < 40 && atRest.isEmpty(); ++tries) {
-    QTest::qWait(50);
-    atRest = navyDisc(capture(QStringLiteral("before")));
-  }
+  const QRect atRest = discAtRest();
   ASSERT_GT(atRest.width(), 80) << "the disc on the screen";
+  const int step = 7 * ratio(atRest);  // 100 twips, in device pixels
   const forms::Twips top = main->Top(), left = main->Left();
 
   std::vector<QRect> seen;
@@ -86,8 +112,8 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   ft::press(*main, 224, 320, forms::vbLeftButton);
   ASSERT_EQ(moves, 32);
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], atRest.translated(0, -7)) << "100 twips up, inside the window";
-  EXPECT_EQ(seen[1], atRest.translated(-7, 0)) << "then 100 twips left";
+  EXPECT_EQ(seen[0], atRest.translated(0, -step)) << "100 twips up, inside the window";
+  EXPECT_EQ(seen[1], atRest.translated(-step, 0)) << "then 100 twips left";
   EXPECT_EQ(tops.front(), top - 105) << "read back as a moving window's";
   EXPECT_EQ(lefts[16], left - 105);
   EXPECT_EQ(main->Top(), top);
@@ -108,6 +134,110 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   ft::press(*main, 224, 320, forms::vbLeftButton);
   ASSERT_EQ(asked.size(), 32u);
   EXPECT_EQ(std::count(asked.begin(), asked.end(), asked.front()), 32) << "the window left where it is";
+}
+
+// The sign as the picture generator draws it for a ratio, from its own files.
+QImage signDrawing(int ratio) {
+  const QString name = ratio == 1 ? QStringLiteral("sign.bmp") : QStringLiteral("sign@%1x.bmp").arg(ratio);
+  return QImage(QDir(QStringLiteral(QUORB_ASSETS_DIR)).filePath(name)).convertToFormat(QImage::Format_RGB32);
+}
+
+// How far a part of the screen at a place is from a drawing: the share of its pixels more than two
+// levels off in some channel, and the mean difference over the channels.
+struct Difference {
+  double share = 1, mean = 255;
+};
+Difference compare(const QImage& screen, QPoint at, const QImage& drawing, QRect part) {
+  if (!screen.rect().contains(part.translated(at))) return {};
+  int off = 0, sum = 0;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    for (int x = part.left(); x <= part.right(); ++x) {
+      const QRgb seen = screen.pixel(at + QPoint(x, y)), drawn = drawing.pixel(x, y);
+      const int d[] = {std::abs(qRed(seen) - qRed(drawn)), std::abs(qGreen(seen) - qGreen(drawn)),
+                       std::abs(qBlue(seen) - qBlue(drawn))};
+      off += *std::max_element(std::begin(d), std::end(d)) > 2 ? 1 : 0;
+      sum += d[0] + d[1] + d[2];
+    }
+  }
+  const double pixels = double(part.width()) * part.height();
+  return {off / pixels, sum / (3 * pixels)};
+}
+
+class SignOnTheScreen : public OnTheCompositorsScreen {
+ protected:
+  // The part of the sign nothing covers, in device pixels: above the disc, as wide as Picture1 shows it.
+  QRect uncovered(int ratio, const QImage& drawing) const {
+    return {0, 0, std::min(drawing.width(), ratio * main->Picture1.pixelRect().width), ratio * shape().top};
+  }
+
+  // Where the client area starts on the screen, in device pixels: the disc's middle is its shape's
+  // box's middle, and the sign is where it fits best near there.
+  QPoint clientOnScreen(const QImage& screen, const QRect& disc, const QImage& drawing) const {
+    const int r = ratio(disc);
+    const forms::PixelRect box = shape();
+    const QPointF middle = QRectF(disc).center() - r * QPointF(box.left + box.width / 2.0, box.top + box.height / 2.0);
+    const QPoint guess = middle.toPoint();
+    QPoint best = guess;
+    double fewest = 2;
+    for (int dy = -4; dy <= 4; ++dy) {
+      for (int dx = -4; dx <= 4; ++dx) {
+        const double share = compare(screen, guess + QPoint(dx, dy), drawing, uncovered(r, drawing)).share;
+        if (share < fewest) fewest = share, best = guess + QPoint(dx, dy);
+      }
+    }
+    return best;
+  }
+};
+
+TEST_F(SignOnTheScreen, IsTheDrawingForTheScreensScale) {
+  const QRect disc = discAtRest();
+  ASSERT_GT(disc.width(), 80) << "the disc on the screen";
+  const QImage screen = capture(QStringLiteral("sign"));
+  const int r = ratio(disc);
+  EXPECT_EQ(r, qRound(widget(*main)->devicePixelRatioF())) << "the program draws for the screen's scale";
+  const QImage drawing = signDrawing(r);
+  ASSERT_FALSE(drawing.isNull());
+  const QRect part = uncovered(r, drawing);
+  const QPoint at = clientOnScreen(screen, disc, drawing);
+
+  const Difference seen = compare(screen, at, drawing, part);
+  // The sign of one scale doubled pixel by pixel, for the figures.
+  const Difference doubled =
+      compare(screen, at, signDrawing(1).scaled(signDrawing(1).size() * r, Qt::IgnoreAspectRatio, Qt::FastTransformation), part);
+  EXPECT_LT(seen.share, 0.002) << "against the drawing at " << r << "x: " << seen.share * 100 << "% off, mean "
+                               << seen.mean << "; against the sign of scale 1 doubled: " << doubled.share * 100
+                               << "% off, mean " << doubled.mean;
+}
+
+// Text drawn at the screen's scale has edges finer than a form's pixel; text enlarged by the
+// compositor is in blocks of one colour, one form pixel each.
+TEST_F(SignOnTheScreen, TextIsDrawnInDevicePixels) {
+  const QRect disc = discAtRest();
+  ASSERT_GT(disc.width(), 80) << "the disc on the screen";
+  const int r = ratio(disc);
+  if (r == 1) GTEST_SKIP() << "at scale 1 a form pixel is a device pixel";
+  const QImage screen = capture(QStringLiteral("text"));
+  const QPoint at = clientOnScreen(screen, disc, signDrawing(r));
+  forms::PixelRect label = main->Label1.pixelRect();
+  const QRect text(at + r * QPoint(label.left, label.top), QSize(label.width, label.height) * r);
+  ASSERT_TRUE(screen.rect().contains(text));
+  const QRgb back = screen.pixel(text.topLeft());
+  int inked = 0, even = 0;
+  for (int y = text.top(); y + r <= text.bottom() + 1; y += r) {
+    for (int x = text.left(); x + r <= text.right() + 1; x += r) {
+      bool ink = false, same = true;
+      for (int dy = 0; dy < r; ++dy) {
+        for (int dx = 0; dx < r; ++dx) {
+          ink = ink || screen.pixel(x + dx, y + dy) != back;
+          same = same && screen.pixel(x + dx, y + dy) == screen.pixel(x, y);
+        }
+      }
+      inked += ink ? 1 : 0;
+      even += ink && same ? 1 : 0;
+    }
+  }
+  ASSERT_GT(inked, 50) << "the label's text";
+  EXPECT_LT(double(even) / inked, 0.5) << even << " of " << inked << " form pixels with ink are one colour";
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class OnScreen : public ProgramTest {
     if (main != nullptr) ProgramTest::TearDown();
   }
 
-  // Where the X server has the client area of a form now.
+  // Where the X server has the client area of a form now, in Qt's logical pixels as the form's are.
   static QPoint clientOnServer(const forms::Form& form) {
     xcb_connection_t* connection = forms::qt::xcbConnection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -42,7 +42,7 @@ class OnScreen : public ProgramTest {
     auto* reply = xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0),
                                                   nullptr);
     if (reply == nullptr) return {-1, -1};
-    const QPoint at(reply->dst_x, reply->dst_y);
+    const QPoint at = (QPointF(reply->dst_x, reply->dst_y) / widget(form)->devicePixelRatioF()).toPoint();
     std::free(reply);
     return at;
   }

@@ -31,6 +31,40 @@ INSTANTIATE_TEST_SUITE_P(Resources, Pictures,
                                          PictureCase{"ball_middle", 304, 126}, PictureCase{"ball_bottom", 304, 136}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ScaledCase {
+  double ratio;
+  int width, height;  // of the sign, in device pixels
+};
+
+class PicturesAtScale : public testing::TestWithParam<ScaledCase> {};
+
+// A ratio with a set of its own gets that set; any other the next larger one, scaled down to cover the
+// box at that ratio (the largest, scaled up, past 2). Each carries its ratio, so it draws one to one.
+TEST_P(PicturesAtScale, ComeInDevicePixelsForTheRatio) {
+  const ScaledCase c = GetParam();
+  const QPixmap& sign = forms::qt::picture("sign", c.ratio);
+  EXPECT_EQ(sign.size(), QSize(c.width, c.height));
+  EXPECT_EQ(sign.devicePixelRatio(), c.ratio);
+  EXPECT_EQ(&forms::qt::picture("sign", c.ratio), &sign) << "loaded once for each ratio";
+  EXPECT_EQ(sign.toImage().pixelColor(0, 0), QColor(Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, PicturesAtScale,
+                         testing::Values(ScaledCase{1, 442, 215}, ScaledCase{1.1, 487, 237}, ScaledCase{1.25, 553, 269},
+                                         ScaledCase{1.5, 663, 323}, ScaledCase{1.75, 774, 377},
+                                         ScaledCase{2, 884, 430}, ScaledCase{3, 1326, 645}),
+                         [](const auto& info) { return "x" + std::to_string(static_cast<int>(info.param.ratio * 100)); });
+
+TEST(Pictures, EachScaleHasItsOwnSet) {
+  // The middle slice at 2 is the generator's drawing at 2, not the one at 1 doubled: its rows differ
+  // where two rows of the doubled one would be equal.
+  const QImage middle = forms::qt::picture("ball_middle", 2).toImage();
+  ASSERT_EQ(middle.size(), QSize(608, 252));
+  int differing = 0;
+  for (int y = 0; y + 1 < middle.height(); y += 2) differing += middle.pixel(40, y) != middle.pixel(40, y + 1) ? 1 : 0;
+  EXPECT_GT(differing, 20);
+}
+
 TEST(Pictures, TheBallIsBlackOnWhite) {
   const QImage middle = forms::qt::picture("ball_middle").toImage();
   EXPECT_EQ(middle.pixelColor(0, 0), QColor(Qt::white)) << "white around the ball";

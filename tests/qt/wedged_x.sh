@@ -52,7 +52,9 @@ sys.exit(0 if any(n.get("app_id") == "com.example.Quorb" and n.get("shell") == "
 }
 
 started=$(date +%s%N)
-DISPLAY=$display "$program" 2>"$work/stderr" &
+# Without sway's socket in its environment, the program asks X as it does under GNOME or KDE, where X
+# is its first choice; sway only hosts the native window here and lets the test see it.
+env -u SWAYSOCK DISPLAY=$display "$program" 2>"$work/stderr" &
 pid=$!
 shown=""
 for _ in $(seq 600); do

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Runs a command inside a headless Wayland session with XWayland: mutter, kwin or sway, started here
-# without a GPU. The command finds DISPLAY and WAYLAND_DISPLAY set, and QT_QPA_PLATFORM as the caller
+# without a GPU, on one output of 1280 x 800 device pixels, or with --scale N of N times as many
+# at scale N. The command finds DISPLAY and WAYLAND_DISPLAY set, and QT_QPA_PLATFORM as the caller
 # left it (unset: the program chooses).
 set -euo pipefail
 
-if [[ $# -lt 2 ]]; then
-  echo "usage: $0 mutter|kwin|sway command [args...]" >&2
+usage() {
+  echo "usage: $0 mutter|kwin|sway [--scale N] command [args...]" >&2
   exit 2
-fi
+}
+[[ $# -ge 2 ]] || usage
 compositor=$1
 shift
+scale=1
+if [[ $1 = --scale ]]; then
+  [[ $# -ge 3 ]] || usage
+  scale=$2
+  shift 2
+fi
+# The output's size in device pixels.
+width=$(awk -v s="$scale" 'BEGIN { printf "%d", 1280 * s }')
+height=$(awk -v s="$scale" 'BEGIN { printf "%d", 800 * s }')
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorb-wayland.XXXXXX")
 chmod 755 "$work"
@@ -27,15 +38,32 @@ trap cleanup EXIT
 mkdir -m 700 "$work/session" "$work/runtime"
 printf '%q ' "$@" >"$work/command"
 
-# mutter and kwin run the command themselves, with the session's variables set.
+# mutter and kwin run the command themselves, with the session's variables set; the compositor's
+# socket is named by its whole path, since the command's runtime directory is another one. Steps to
+# take in the session first come as arguments.
 inside_session() {
-  cat >"$work/inside.sh" <<EOF
-#!/usr/bin/env bash
-export XDG_RUNTIME_DIR=$work/runtime
-$(cat "$work/command") >"$work/stdout" 2>"$work/stderr"
-echo \$? >"$work/status"
-EOF
+  {
+    echo '#!/usr/bin/env bash'
+    echo "export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=$work/session/\$WAYLAND_DISPLAY"
+    printf '%s\n' "$@"
+    echo "$(cat "$work/command") >$work/stdout 2>$work/stderr"
+    echo "echo \$? >$work/status"
+  } >"$work/inside.sh"
   chmod +x "$work/inside.sh"
+}
+
+# mutter starts its virtual monitor at scale 1; a user's setting of the scale reaches it over D-Bus,
+# as the desktop's display settings send it. GNOME's settings daemon then tells X programs the
+# scale's resolution: it is not part of this session, so that is done here as it would do it.
+mutter_scale() {
+  cat <<EOF
+config() { gdbus call --session --dest org.gnome.Mutter.DisplayConfig --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.\$1 "\${@:2}"; }
+state=\$(config GetCurrentState)
+serial=\$(sed -E 's/^\(uint32 ([0-9]+),.*/\1/' <<<"\$state")
+mode=\$(grep -oE "\('[^']+', [0-9]+, [0-9]+, [0-9.]+, [0-9.]+, \[[^]]*\], \{'is-current': <true>" <<<"\$state" | cut -d"'" -f2)
+config ApplyMonitorsConfig "\$serial" 1 "[(0, 0, $scale, 0, true, [('Meta-0', '\$mode', @a{sv} {})])]" "@a{sv} {}" >/dev/null
+echo "Xft.dpi: $(awk -v s="$scale" 'BEGIN { printf "%d", 96 * s }')" | xrdb -merge
+EOF
 }
 
 # A fresh session each time, as on a new machine: no settings left from an earlier run.
@@ -46,9 +74,9 @@ session_env() {
 
 case $compositor in
   mutter)
-    inside_session
+    if [[ $scale = 1 ]]; then inside_session; else inside_session "$(mutter_scale)"; fi
     session_env dbus-run-session -- \
-      mutter --wayland --headless --virtual-monitor 1280x800 -- "$work/inside.sh" >"$work/session.log" 2>&1 &
+      mutter --wayland --headless --virtual-monitor "${width}x${height}" -- "$work/inside.sh" >"$work/session.log" 2>&1 &
     session_pid=$!
     ;;
   kwin)
@@ -57,8 +85,9 @@ case $compositor in
     # platform plugin only starts in a binary of that name.
     mkdir "$work/kwin"
     cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
+    # Its virtual output's size is given in logical pixels.
     session_env dbus-run-session -- "$work/kwin/kwin_wayland" --virtual --xwayland \
-      --width 1280 --height 800 --exit-with-session "$work/inside.sh" >"$work/session.log" 2>&1 &
+      --width 1280 --height 800 --scale "$scale" --exit-with-session "$work/inside.sh" >"$work/session.log" 2>&1 &
     session_pid=$!
     ;;
   sway)
@@ -71,8 +100,8 @@ case $compositor in
     fi
     cat >"$work/sway.conf" <<EOF
 xwayland enable
-output HEADLESS-1 resolution 1280x800
-exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null && echo "\$DISPLAY \$WAYLAND_DISPLAY" >$work/session/ready'
+output HEADLESS-1 resolution ${width}x${height} scale $scale
+exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null && echo "\$DISPLAY \$WAYLAND_DISPLAY \$SWAYSOCK" >$work/session/ready'
 EOF
     "${run_as[@]}" env -i HOME="$work/session" XDG_RUNTIME_DIR="$work/session" PATH=/usr/bin:/bin \
       WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
@@ -84,9 +113,11 @@ EOF
       sleep 0.05
     done
     [[ -s $work/session/ready ]] || { echo "sway did not start" >&2; cat "$work/session.log" >&2; exit 1; }
-    read -r display wayland <"$work/session/ready"
+    # The command gets what sway gives the programs it starts.
+    read -r display wayland swaysock <"$work/session/ready"
     status=0
-    DISPLAY=$display WAYLAND_DISPLAY=$work/session/$wayland XDG_RUNTIME_DIR=$work/runtime "$@" || status=$?
+    DISPLAY=$display WAYLAND_DISPLAY=$work/session/$wayland SWAYSOCK=$swaysock XDG_RUNTIME_DIR=$work/runtime "$@" ||
+      status=$?
     exit "$status"
     ;;
   *)

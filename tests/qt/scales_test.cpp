@@ -1,0 +1,172 @@
+// At the screen's scale under X: the pictures as the generator drew them for it, slices that meet
+// without a step, and a window that ends its shake where it started, in device pixels.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QString>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "program_fixture.h"
+
+namespace {
+
+namespace ft = forms::testing;
+
+// A logical position in device pixels, rounded as the pictures are placed and cut.
+int device(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
+
+// The generator's own drawing of a picture at a scale.
+QImage drawn(const char* name, double ratio) {
+  const QString scale = ratio == 1 ? QString() : QStringLiteral("@%1x").arg(ratio);
+  return QImage(QStringLiteral(QUORB_ASSETS_DIR "/%1%2.bmp").arg(QLatin1String(name), scale))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+int largestStep(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+class AtScale : public ProgramTest {
+ protected:
+  void SetUp() override {
+    if (!underX()) GTEST_SKIP() << "needs an X server";
+    ProgramTest::SetUp();
+    ratio = widget(*main)->devicePixelRatioF();
+  }
+
+  static xcb_connection_t* connection() { return forms::qt::xcbConnection(); }
+  static xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
+  xcb_window_t window() const { return static_cast<xcb_window_t>(widget(*main)->winId()); }
+
+  // Where the X server has the client area, in device pixels.
+  QPoint clientOnServer() const {
+    auto* reply = xcb_translate_coordinates_reply(
+        connection(), xcb_translate_coordinates(connection(), window(), root(), 0, 0), nullptr);
+    if (reply == nullptr) return {-1, -1};
+    const QPoint at(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return at;
+  }
+
+  // The client area as the screen shows it, in device pixels.
+  QImage screenshot() const {
+    QTest::qWait(150);  // the window manager's frame and the first paint
+    auto* geometry = xcb_get_geometry_reply(connection(), xcb_get_geometry(connection(), window()), nullptr);
+    if (geometry == nullptr) return {};
+    const QPoint at = clientOnServer();
+    auto* image = xcb_get_image_reply(connection(),
+                                      xcb_get_image(connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(),
+                                                    static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
+                                                    geometry->width, geometry->height, ~0u),
+                                      nullptr);
+    QImage shot;
+    if (image != nullptr) {
+      // 24-bit TrueColor, 32 bits a pixel: the byte order of QImage's RGB32 on this machine.
+      shot = QImage(xcb_get_image_data(image), geometry->width, geometry->height, QImage::Format_RGB32).copy();
+      std::free(image);
+    }
+    std::free(geometry);
+    return shot;
+  }
+
+  double ratio = 1;
+};
+
+// Where the generator has a drawing of its own for the screen's scale, the screen shows it pixel for
+// pixel: the set drawn one device pixel to one, not a smaller one scaled up.
+TEST_F(AtScale, TheSignIsTheGeneratorsOwnDrawing) {
+  if (ratio != 1 && ratio != 1.25 && ratio != 1.5 && ratio != 2) GTEST_SKIP() << "no drawing at " << ratio;
+  const QImage shot = screenshot();
+  shot.save(QStringLiteral(QUORB_SCREENSHOT_DIR "/main_at_%1.png").arg(ratio));
+  const QImage sign = drawn("sign", ratio);
+  ASSERT_FALSE(sign.isNull());
+  ASSERT_FALSE(shot.isNull());
+  // The navy disc and the answer box lie on the sign inside Shape1's box; Picture1 ends a pixel
+  // short of the sign's right edge.
+  const QRect covered(device(168, ratio) - 2, device(136, ratio) - 2, device(113, ratio) + 4, device(105, ratio) + 4);
+  const int width = std::min(sign.width(), device(441, ratio));
+  const int height = std::min(sign.height(), shot.height());
+  long total = 0, compared = 0, off = 0;
+  int worst = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (covered.contains(x, y)) continue;
+      const int step = largestStep(shot.pixel(x, y), sign.pixel(x, y));
+      total += step;
+      worst = std::max(worst, step);
+      off += step > 8 ? 1 : 0;
+      ++compared;
+    }
+  }
+  const double mean = static_cast<double>(total) / static_cast<double>(compared);
+  std::cout << "sign at " << ratio << " against the generator's drawing: mean difference " << mean << ", largest "
+            << worst << ", " << off << " of " << compared << " pixels off by more than 8\n";
+  EXPECT_LT(mean, 0.5);
+  EXPECT_EQ(off, 0);
+}
+
+// Near the seams the ball's outline is almost upright: its edge moves by a small, steady amount from
+// row to row. A picture placed or cut a device pixel off makes it jump where the pictures meet.
+TEST_F(AtScale, TheBallsEdgeRunsOnWhereThePicturesMeet) {
+  const QImage shot = screenshot();
+  ASSERT_FALSE(shot.isNull());
+  // How many pixels' worth of dark a row holds across the edge: it follows the edge to a fraction of
+  // a pixel.
+  const auto ink = [&](int y, int from, int to) {
+    double sum = 0;
+    for (int x = device(from, ratio); x < device(to, ratio); ++x) {
+      const QRgb c = shot.pixel(x, y);
+      sum += (765.0 - qRed(c) - qGreen(c) - qBlue(c)) / 765.0;
+    }
+    return sum;
+  };
+  for (const int seam : {215, 254}) {  // the sign meets the middle slice, the middle one the bottom one
+    const int row = device(seam, ratio);
+    for (const auto& [from, to] : {std::pair{62, 92}, std::pair{356, 386}}) {
+      double edge[6];
+      for (int d = 0; d < 6; ++d) edge[d] = ink(row - 3 + d, from, to);
+      const double across = edge[3] - edge[2];
+      const double inside = (edge[1] - edge[0] + edge[2] - edge[1] + edge[4] - edge[3] + edge[5] - edge[4]) / 4;
+      EXPECT_LE(std::abs(across - inside), 0.5) << "row " << row << ", columns from " << from << ": the edge moves by "
+                                                << across << " across the seam, by " << inside << " on average";
+    }
+  }
+}
+
+// The window manager may put the window where the logical grid cannot hold it (at 1.5, a device
+// position of 3n + 1). The shake reads the position in logical pixels and comes back to it; the
+// window must come back to the very device pixel it started on.
+TEST_F(AtScale, TheShakeEndsOnTheDevicePixelItStartedOn) {
+  // The first device position at or after 301 that no logical one is placed on.
+  const auto awkward = [&](int from) {
+    for (int v = from; v < from + 10; ++v) {
+      if (device(static_cast<int>(std::lround(v / ratio)), ratio) != v) return v;
+    }
+    return from;
+  };
+  // Asked of the window manager as any other program would, the frame's top left at that place.
+  const uint32_t place[] = {static_cast<uint32_t>(awkward(301)), static_cast<uint32_t>(awkward(301))};
+  const QPoint before = clientOnServer();
+  xcb_configure_window(connection(), window(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+  xcb_flush(connection());
+  QElapsedTimer waited;
+  waited.start();
+  while (clientOnServer() == before && waited.elapsed() < 5000) QTest::qWait(10);
+  ft::settle();
+  QTest::qWait(100);
+  const QPoint start = clientOnServer();
+  ASSERT_NE(start, before) << "the window manager did not move the window";
+
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  waited.restart();
+  while (clientOnServer() != start && waited.elapsed() < 2000) QTest::qWait(10);
+  EXPECT_EQ(clientOnServer(), start) << "at scale " << ratio;
+}
+
+}  // namespace
