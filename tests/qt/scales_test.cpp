@@ -1,7 +1,11 @@
-// At the screen's scale under X: the pictures as the generator drew them for it, slices that meet
-// without a step, and a window that ends its shake where it started, in device pixels.
+// At the screen's scale: under X, the pictures as the generator drew them for it, slices that meet
+// without a step, and a window that ends its shake where it started, in device pixels; offscreen, a
+// window moved to a screen of another scale.
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QString>
 #include <QTest>
 
@@ -11,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "program_fixture.h"
 
@@ -30,6 +35,35 @@ QImage drawn(const char* name, double ratio) {
 
 int largestStep(QRgb a, QRgb b) {
   return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// How far a picture of Picture1 is from the generator's drawing of the sign, outside what lies on
+// the sign: the navy disc and the answer box, inside Shape1's box, and the sign's last column, past
+// Picture1's edge. Returns the mean difference, the largest and how many pixels are off by more than 8.
+struct Difference {
+  double mean = 0;
+  int largest = 0;
+  long off = 0, compared = 0;
+};
+Difference fromTheSign(const QImage& shot, double ratio) {
+  const QImage sign = drawn("sign", ratio);
+  const QRect covered(device(168, ratio) - 2, device(136, ratio) - 2, device(113, ratio) + 4, device(105, ratio) + 4);
+  const int width = std::min({sign.width(), shot.width(), device(441, ratio)});
+  const int height = std::min(sign.height(), shot.height());
+  Difference d;
+  long total = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (covered.contains(x, y)) continue;
+      const int step = largestStep(shot.pixel(x, y), sign.pixel(x, y));
+      total += step;
+      d.largest = std::max(d.largest, step);
+      d.off += step > 8 ? 1 : 0;
+      ++d.compared;
+    }
+  }
+  d.mean = d.compared == 0 ? 255 : static_cast<double>(total) / static_cast<double>(d.compared);
+  return d;
 }
 
 class AtScale : public ProgramTest {
@@ -84,31 +118,13 @@ TEST_F(AtScale, TheSignIsTheGeneratorsOwnDrawing) {
   if (ratio != 1 && ratio != 1.25 && ratio != 1.5 && ratio != 2) GTEST_SKIP() << "no drawing at " << ratio;
   const QImage shot = screenshot();
   shot.save(QStringLiteral(QUORB_SCREENSHOT_DIR "/main_at_%1.png").arg(ratio));
-  const QImage sign = drawn("sign", ratio);
-  ASSERT_FALSE(sign.isNull());
+  ASSERT_FALSE(drawn("sign", ratio).isNull());
   ASSERT_FALSE(shot.isNull());
-  // The navy disc and the answer box lie on the sign inside Shape1's box; Picture1 ends a pixel
-  // short of the sign's right edge.
-  const QRect covered(device(168, ratio) - 2, device(136, ratio) - 2, device(113, ratio) + 4, device(105, ratio) + 4);
-  const int width = std::min(sign.width(), device(441, ratio));
-  const int height = std::min(sign.height(), shot.height());
-  long total = 0, compared = 0, off = 0;
-  int worst = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (covered.contains(x, y)) continue;
-      const int step = largestStep(shot.pixel(x, y), sign.pixel(x, y));
-      total += step;
-      worst = std::max(worst, step);
-      off += step > 8 ? 1 : 0;
-      ++compared;
-    }
-  }
-  const double mean = static_cast<double>(total) / static_cast<double>(compared);
-  std::cout << "sign at " << ratio << " against the generator's drawing: mean difference " << mean << ", largest "
-            << worst << ", " << off << " of " << compared << " pixels off by more than 8\n";
-  EXPECT_LT(mean, 0.5);
-  EXPECT_EQ(off, 0);
+  const Difference d = fromTheSign(shot, ratio);
+  std::cout << "sign at " << ratio << " against the generator's drawing: mean difference " << d.mean << ", largest "
+            << d.largest << ", " << d.off << " of " << d.compared << " pixels off by more than 8\n";
+  EXPECT_LT(d.mean, 0.5);
+  EXPECT_EQ(d.off, 0);
 }
 
 // Near the seams the ball's outline is almost upright: its edge moves by a small, steady amount from
@@ -167,6 +183,25 @@ TEST_F(AtScale, TheShakeEndsOnTheDevicePixelItStartedOn) {
   waited.restart();
   while (clientOnServer() != start && waited.elapsed() < 2000) QTest::qWait(10);
   EXPECT_EQ(clientOnServer(), start) << "at scale " << ratio;
+}
+
+// Offscreen, with a screen at 1 beside one at 2: a window moved across gets the set of the screen it
+// is on, each time it arrives there.
+TEST_F(ProgramTest, AWindowMovedToAScreenOfAnotherScaleGetsItsSet) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() != 2 || screens[1]->devicePixelRatio() != 2) GTEST_SKIP() << "needs a screen at 1 and one at 2";
+  QWidget* window = widget(*main);
+  QWidget* picture = widget(main->Picture1);
+  for (const auto& [screen, ratio] : {std::pair{screens[1], 2.0}, std::pair{screens[0], 1.0}, std::pair{screens[1], 2.0}}) {
+    window->move(screen->geometry().topLeft() + QPoint(20, 20));
+    ft::settle();
+    ASSERT_EQ(window->screen(), screen);
+    ASSERT_EQ(picture->devicePixelRatioF(), ratio);
+    const QImage shot = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(device(441, ratio), device(385, ratio)));
+    const Difference d = fromTheSign(shot, ratio);
+    EXPECT_EQ(d.largest, 0) << "on the screen at " << ratio << ": mean difference " << d.mean;
+  }
 }
 
 }  // namespace
