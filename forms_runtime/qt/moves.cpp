@@ -33,15 +33,17 @@ std::optional<QPoint> clientOnScreen(const QWidget& widget) {
   return widget.geometry().topLeft();
 }
 
-// Waits until the window system shows the client area where the last move asked of the window puts it.
-bool moveCarriedOut(const QWidget& widget) {
+// Waits until the window system shows the client area where the last move asked of the window puts
+// it, or elsewhere than where it was: a window manager keeping the window on the screen moves it only
+// part of the way, and at once.
+MoveSeen waitForMove(const QWidget& widget, QPoint before) {
   const QPoint wanted = widget.geometry().topLeft();
   const Clock::time_point deadline = Clock::now() + kMoveWait;
   for (;;) {
     const std::optional<QPoint> seen = clientOnScreen(widget);
-    if (!seen) return false;
-    if (*seen == wanted) return true;
-    if (Clock::now() >= deadline) return false;
+    if (!seen) return MoveSeen::NotYet;
+    const MoveSeen outcome = moveSeen(before, wanted, *seen);
+    if (outcome != MoveSeen::NotYet || Clock::now() >= deadline) return outcome;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -123,6 +125,26 @@ void askWindow(Form& form, QPoint outer) {
   form.native()->widget->move(outer);
 }
 
+// The window's move was left undone or clamped: it is asked back where it was, so that a late move
+// leaves it in place, and the contents move instead, from now on.
+void moveContentsInstead(Form& form, MoveSeen seen) {
+  Native& native = *form.native();
+  QWidget& widget = *native.widget;
+  native.movesRefused = true;
+  native.refusedClient = widget.geometry().topLeft();
+  watchClientReports(widget);
+  const QPoint asked = *native.pendingMoves.destination();
+  askWindow(form, native.beforeMove);
+  flushToWindowSystem();
+  // A clamped window did move: the contents' offset counts from where it is back at.
+  if (seen == MoveSeen::Clamped) {
+    if (const std::optional<QPoint> clamped = clientOnScreen(widget)) waitForMove(widget, *clamped);
+  }
+  native.stillWindow.emplace(windowManagerOnXServer(), clientOnScreen(widget));
+  startInside(form, native.beforeMove);
+  moveInside(form, asked);
+}
+
 }  // namespace
 
 // The window system reported where a form's window now is.
@@ -154,6 +176,11 @@ Point outerPosition(const Form& form) {
 void moveTo(Form& form, Point outer) {
   Native& native = *form.native();
   if (native.movesRefused) qt::readClientReports();
+  // Between two moves of the contents, a window that may move now is asked to again, once.
+  if (native.movesRefused && !native.inside && native.stillWindow &&
+      native.stillWindow->worthAskingAgain(qt::windowManagerOnXServer(), qt::clientOnScreen(*native.widget))) {
+    native.movesRefused = false;
+  }
   if (native.movesRefused) {
     qt::moveInside(form, {outer.x, outer.y});
     return;
@@ -163,6 +190,7 @@ void moveTo(Form& form, Point outer) {
   // The window moves again: it goes where the form is, and the contents go back in place.
   qt::endInside(form);
   native.checkMove = true;
+  native.clientBefore = native.widget->geometry().topLeft();
   qt::askWindow(form, {outer.x, outer.y});
 }
 
@@ -174,18 +202,8 @@ void holdFrame(Form& form) {
   qt::flushToWindowSystem();
   if (native.checkMove) {
     native.checkMove = false;
-    if (!qt::moveCarriedOut(*widget)) {
-      // Left undone: the window is asked back where it was, so that a late move leaves it in place,
-      // and the contents move instead, from now on.
-      native.movesRefused = true;
-      native.refusedClient = widget->geometry().topLeft();
-      qt::watchClientReports(*widget);
-      const QPoint asked = *native.pendingMoves.destination();
-      qt::askWindow(form, native.beforeMove);
-      qt::flushToWindowSystem();
-      qt::startInside(form, native.beforeMove);
-      qt::moveInside(form, asked);
-    }
+    const qt::MoveSeen seen = qt::waitForMove(*widget, native.clientBefore);
+    if (seen != qt::MoveSeen::CarriedOut) qt::moveContentsInstead(form, seen);
   } else if (native.inside) {
     // A window seen away from where the contents started moving did move after all, if late: the
     // next move goes to the window again.
