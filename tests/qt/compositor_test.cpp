@@ -67,6 +67,23 @@ class WhereTheWindowCannotMove : public ProgramTest {
   static QString prefix() { return QStringLiteral("inside_") + QGuiApplication::platformName() + QLatin1Char('_'); }
 };
 
+// Counts the moves asked of a window while it lives.
+class MovesAsked : public QObject {
+ public:
+  explicit MovesAsked(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+  ~MovesAsked() override { window_.removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move) ++count;
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
 TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   // The compositor shows a new window once it has configured it and been sent its first frame.
   QRect atRest;
@@ -80,6 +97,7 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   std::vector<QRect> seen;
   std::vector<forms::Twips> tops, lefts;
   int moves = 0;
+  std::optional<MovesAsked> firstMoves(std::in_place, *widget(*main));
   forms::qt::hooks::moveApplied = [&](forms::Form& form) {
     tops.push_back(form.Top());
     lefts.push_back(form.Left());
@@ -88,6 +106,8 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   };
   ft::press(*main, 224, 320, forms::vbLeftButton);
   ASSERT_EQ(moves, 32);
+  EXPECT_GE(firstMoves->count, 2) << "the first move asked of the window, and the window asked back";
+  firstMoves.reset();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], atRest.translated(0, -7)) << "100 twips up, inside the window";
   EXPECT_EQ(seen[1], atRest.translated(-7, 0)) << "then 100 twips left";
@@ -105,12 +125,16 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
     EXPECT_EQ(widget(*child)->pos(), QPoint(place.left, place.top)) << child->name() << " where it was laid out";
   }
 
-  // Known not to move now: the next consultation asks the window for nothing.
+  // Known not to move now, with nothing changed since: the next consultation asks the window for
+  // nothing, so it does not wait for a move again. A window asked to move, even if asked back at
+  // once, is sent a move event by Qt.
   std::vector<QPoint> asked;
   forms::qt::hooks::moveApplied = [&](forms::Form& form) { asked.push_back(widget(form)->pos()); };
+  MovesAsked moved(*widget(*main));
   ft::press(*main, 224, 320, forms::vbLeftButton);
   ASSERT_EQ(asked.size(), 32u);
   EXPECT_EQ(std::count(asked.begin(), asked.end(), asked.front()), 32) << "the window left where it is";
+  EXPECT_EQ(moved.count, 0) << "no move asked of the window";
 }
 
 // Under a window manager that keeps windows on the screen (mutter does, for moves a program asks
