@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a move may take to show before the window is taken not to move. Window managers carry a
 // move out within a few milliseconds once running; a compositor drawing without a GPU took up to
-// 120 ms for its first ones. Only a window system that leaves moves undone waits it out, once per window.
+// 120 ms for its first ones. Only a window system that leaves moves undone waits it out, once per window
+// and again only once something has changed that may let the window move (see still_window.h).
 constexpr auto kMoveWait = std::chrono::milliseconds(500);
 
 // Where the window system has a window's client area now. Wayland tells no client where its windows
@@ -34,16 +35,20 @@ std::optional<QPoint> clientOnScreen(const QWidget& widget) {
 }
 
 // Waits until the window system shows the client area where the last move asked of the window puts
-// it, or elsewhere than where it was: a window manager keeping the window on the screen moves it only
-// part of the way, and at once.
+// it, or has moved it elsewhere than where it was: a window manager keeping the window on the screen
+// carries out part of the move, at once. A window seen elsewhere from the first look may be where Qt
+// has not heard of yet, on its way to the place asked for; only the whole wait tells that apart.
 MoveSeen waitForMove(const QWidget& widget, QPoint before) {
   const QPoint wanted = widget.geometry().topLeft();
   const Clock::time_point deadline = Clock::now() + kMoveWait;
+  std::optional<QPoint> first;
   for (;;) {
     const std::optional<QPoint> seen = clientOnScreen(widget);
     if (!seen) return MoveSeen::NotYet;
+    if (!first) first = seen;
     const MoveSeen outcome = moveSeen(before, wanted, *seen);
-    if (outcome != MoveSeen::NotYet || Clock::now() >= deadline) return outcome;
+    if (outcome == MoveSeen::CarriedOut || Clock::now() >= deadline) return outcome;
+    if (outcome == MoveSeen::Clamped && *seen != *first) return outcome;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
