@@ -322,10 +322,14 @@ TEST_F(UnderTheTestWindowManager, AfterTheWindowManagerDiesMidShakeTheNextOneMov
   EXPECT_EQ(frames[6].contents, frames[6].form) << "the move lost with the window manager: the contents move";
   expectContentsInPlace();
 
+  const auto selectionOwner = [] {
+    const std::optional<forms::qt::WindowManager> manager = forms::qt::windowManagerOnXServer();
+    return manager ? std::optional(manager->selectionOwner) : std::nullopt;
+  };
   QElapsedTimer waited;
   waited.start();
-  while (forms::qt::windowManagerOnXServer()->selectionOwner != 0 && waited.elapsed() < 10000) QTest::qWait(10);
-  ASSERT_EQ(forms::qt::windowManagerOnXServer()->selectionOwner, 0u) << "the window manager ended";
+  while (selectionOwner() != 0u && waited.elapsed() < 10000) QTest::qWait(10);
+  ASSERT_EQ(selectionOwner(), 0u) << "the window manager ended";
   // The new one serves the tests after this one too, and ends with the X server.
   QTemporaryDir dir;
   const QString ready = dir.filePath(QStringLiteral("ready"));
