@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 // How long a move may take to show before the window is taken not to move. Window managers carry a
 // move out within a few milliseconds once running; a compositor drawing without a GPU took up to
-// 120 ms for its first ones. Only a window system that leaves moves undone waits it out, once per window.
+// 120 ms for its first ones. Only a window system that leaves moves undone waits it out, once per window
+// and again only once something has changed that may let the window move (see still_window.h).
 constexpr auto kMoveWait = std::chrono::milliseconds(500);
 
 // Where the window system has a window's client area now. Wayland tells no client where its windows
@@ -33,15 +34,21 @@ std::optional<QPoint> clientOnScreen(const QWidget& widget) {
   return widget.geometry().topLeft();
 }
 
-// Waits until the window system shows the client area where the last move asked of the window puts it.
-bool moveCarriedOut(const QWidget& widget) {
+// Waits until the window system shows the client area where the last move asked of the window puts
+// it, or has moved it elsewhere than where it was: a window manager keeping the window on the screen
+// carries out part of the move, at once. A window seen elsewhere from the first look may be where Qt
+// has not heard of yet, on its way to the place asked for; only the whole wait tells that apart.
+MoveSeen waitForMove(const QWidget& widget, QPoint before) {
   const QPoint wanted = widget.geometry().topLeft();
   const Clock::time_point deadline = Clock::now() + kMoveWait;
+  std::optional<QPoint> first;
   for (;;) {
     const std::optional<QPoint> seen = clientOnScreen(widget);
-    if (!seen) return false;
-    if (*seen == wanted) return true;
-    if (Clock::now() >= deadline) return false;
+    if (!seen) return MoveSeen::NotYet;
+    if (!first) first = seen;
+    const MoveSeen outcome = moveSeen(before, wanted, *seen);
+    if (outcome == MoveSeen::CarriedOut || Clock::now() >= deadline) return outcome;
+    if (outcome == MoveSeen::Clamped && *seen != *first) return outcome;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -137,6 +144,26 @@ void askWindow(Form& form, QPoint outer) {
   }
 }
 
+// The window's move was left undone or clamped: it is asked back where it was, so that a late move
+// leaves it in place, and the contents move instead, from now on.
+void moveContentsInstead(Form& form, MoveSeen seen) {
+  Native& native = *form.native();
+  QWidget& widget = *native.widget;
+  native.movesRefused = true;
+  native.refusedClient = widget.geometry().topLeft();
+  watchClientReports(widget);
+  const QPoint asked = *native.pendingMoves.destination();
+  askWindow(form, native.beforeMove);
+  flushToWindowSystem();
+  // A clamped window did move: the contents' offset counts from where it is back at.
+  if (seen == MoveSeen::Clamped) {
+    if (const std::optional<QPoint> clamped = clientOnScreen(widget)) waitForMove(widget, *clamped);
+  }
+  native.stillWindow.emplace(windowManagerOnXServer(), clientOnScreen(widget));
+  startInside(form, native.beforeMove);
+  moveInside(form, asked);
+}
+
 }  // namespace
 
 // The window system reported where a form's window now is.
@@ -168,6 +195,11 @@ Point outerPosition(const Form& form) {
 void moveTo(Form& form, Point outer) {
   Native& native = *form.native();
   if (native.movesRefused) qt::readClientReports();
+  // Between two moves of the contents, a window that may move now is asked to again, once.
+  if (native.movesRefused && !native.inside && native.stillWindow &&
+      native.stillWindow->worthAskingAgain(qt::windowManagerOnXServer(), qt::clientOnScreen(*native.widget))) {
+    native.movesRefused = false;
+  }
   if (native.movesRefused) {
     qt::moveInside(form, {outer.x, outer.y});
     return;
@@ -177,6 +209,7 @@ void moveTo(Form& form, Point outer) {
   // The window moves again: it goes where the form is, and the contents go back in place.
   qt::endInside(form);
   native.checkMove = true;
+  native.clientBefore = native.widget->geometry().topLeft();
   qt::askWindow(form, {outer.x, outer.y});
 }
 
@@ -188,18 +221,8 @@ void holdFrame(Form& form) {
   qt::flushToWindowSystem();
   if (native.checkMove) {
     native.checkMove = false;
-    if (!qt::moveCarriedOut(*widget)) {
-      // Left undone: the window is asked back where it was, so that a late move leaves it in place,
-      // and the contents move instead, from now on.
-      native.movesRefused = true;
-      native.refusedClient = widget->geometry().topLeft();
-      qt::watchClientReports(*widget);
-      const QPoint asked = *native.pendingMoves.destination();
-      qt::askWindow(form, native.beforeMove);
-      qt::flushToWindowSystem();
-      qt::startInside(form, native.beforeMove);
-      qt::moveInside(form, asked);
-    }
+    const qt::MoveSeen seen = qt::waitForMove(*widget, native.clientBefore);
+    if (seen != qt::MoveSeen::CarriedOut) qt::moveContentsInstead(form, seen);
   } else if (native.inside) {
     // A window seen away from where the contents started moving did move after all, if late: the
     // next move goes to the window again.

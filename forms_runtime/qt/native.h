@@ -17,6 +17,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "pending_moves.h"
+#include "still_window.h"
 
 class QMouseEvent;
 struct xcb_connection_t;
@@ -31,8 +32,10 @@ struct Native {
   // inside it instead (see moves.cpp).
   bool movesRefused = false;
   std::optional<QPoint> refusedClient;  // where the move found undone would have put the client area
+  std::optional<qt::StillWindow> stillWindow;  // what held then, to tell when to ask the window again
   bool checkMove = false;           // a move was asked of the window; the frame hold sees whether it happened
   QPoint beforeMove;                // the outer position before that move
+  QPoint clientBefore;              // and where Qt had the client area then
   std::optional<QPoint> inside;     // while the contents are moved: the outer position the form is at
   QPoint insideFrom;                // the outer position of the window itself then
   std::optional<QPoint> insideFromOnScreen;  // and where the window system had its client area
@@ -126,6 +129,8 @@ std::optional<QPoint> clientOnXServer(const QWidget& widget);
 std::optional<QPoint> deviceClientOnXServer(const QWidget& widget);
 std::optional<QPoint> deviceClientAsked(const QWidget& widget);
 void askDeviceClientAt(QWidget& widget, QPoint device);
+// The window manager running on the X server now; none without an X server.
+std::optional<WindowManager> windowManagerOnXServer();
 // Called with each position report of a form's window.
 void positionReported(const QWidget* widget);
 // From now on, the backend hears on a connection of its own each report of where the X server or

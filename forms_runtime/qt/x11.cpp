@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "native.h"
 
@@ -126,6 +127,44 @@ void askDeviceClientAt(QWidget& widget, QPoint device) {
   if (xcbConnection() == nullptr || window == nullptr) return;
   // Asked right after QWidget::move, in the same terms as that move's request.
   window->setGeometry(QRect(device, window->geometry().size()));
+}
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply == nullptr ? xcb_atom_t{XCB_ATOM_NONE} : reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+}  // namespace
+
+// A window manager owns the screen's selection WM_S0 and names a window of its own in the root's
+// _NET_SUPPORTING_WM_CHECK; one that ends loses the selection, one that starts takes it and sets
+// the property. Some set only one of the two, so both are read, in one round trip.
+std::optional<WindowManager> windowManagerOnXServer() {
+  xcb_connection_t* connection = xcbConnection();
+  if (connection == nullptr) return std::nullopt;
+  static const xcb_atom_t selection = internAtom(connection, "WM_S0");
+  static const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+  if (selection == XCB_ATOM_NONE || check == XCB_ATOM_NONE) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_get_selection_owner_cookie_t owner = xcb_get_selection_owner(connection, selection);
+  const xcb_get_property_cookie_t named = xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+  xcb_get_selection_owner_reply_t* ownerReply = xcb_get_selection_owner_reply(connection, owner, nullptr);
+  xcb_get_property_reply_t* namedReply = xcb_get_property_reply(connection, named, nullptr);
+  std::optional<WindowManager> manager;
+  if (ownerReply != nullptr && namedReply != nullptr) {
+    manager = WindowManager{ownerReply->owner, 0};
+    if (namedReply->format == 32 && xcb_get_property_value_length(namedReply) == 4) {
+      manager->checkWindow = *static_cast<const std::uint32_t*>(xcb_get_property_value(namedReply));
+    }
+  }
+  std::free(ownerReply);
+  std::free(namedReply);
+  return manager;
 }
 
 namespace {

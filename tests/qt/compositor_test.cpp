@@ -1,5 +1,7 @@
 // Inside a real Wayland session, started by tests/qt/with_compositor.sh: the platform the program
-// chose, and the shake as the compositor's own screen shows it where the window cannot move.
+// chose, the shake as the compositor's own screen shows it where the window cannot move, and a
+// window kept at the screen's edge.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/units.h"
 #include "program_fixture.h"
 #include "test_hooks.h"
 
@@ -94,6 +97,23 @@ class OnTheCompositorsScreen : public ProgramTest {
 
 class WhereTheWindowCannotMove : public OnTheCompositorsScreen {};
 
+// Counts the moves asked of a window while it lives.
+class MovesAsked : public QObject {
+ public:
+  explicit MovesAsked(QWidget& window) : window_(window) { window_.installEventFilter(this); }
+  ~MovesAsked() override { window_.removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move) ++count;
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
 TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   const QRect atRest = discAtRest();
   ASSERT_GT(atRest.width(), 80) << "the disc on the screen";
@@ -103,6 +123,7 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   std::vector<QRect> seen;
   std::vector<forms::Twips> tops, lefts;
   int moves = 0;
+  std::optional<MovesAsked> firstMoves(std::in_place, *widget(*main));
   forms::qt::hooks::moveApplied = [&](forms::Form& form) {
     tops.push_back(form.Top());
     lefts.push_back(form.Left());
@@ -111,6 +132,8 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   };
   ft::press(*main, 224, 320, forms::vbLeftButton);
   ASSERT_EQ(moves, 32);
+  EXPECT_GE(firstMoves->count, 2) << "the first move asked of the window, and the window asked back";
+  firstMoves.reset();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], atRest.translated(0, -step)) << "100 twips up, inside the window";
   EXPECT_EQ(seen[1], atRest.translated(-step, 0)) << "then 100 twips left";
@@ -128,12 +151,16 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
     EXPECT_EQ(widget(*child)->pos(), QPoint(place.left, place.top)) << child->name() << " where it was laid out";
   }
 
-  // Known not to move now: the next consultation asks the window for nothing.
+  // Known not to move now, with nothing changed since: the next consultation asks the window for
+  // nothing, so it does not wait for a move again. A window asked to move, even if asked back at
+  // once, is sent a move event by Qt.
   std::vector<QPoint> asked;
   forms::qt::hooks::moveApplied = [&](forms::Form& form) { asked.push_back(widget(form)->pos()); };
+  MovesAsked moved(*widget(*main));
   ft::press(*main, 224, 320, forms::vbLeftButton);
   ASSERT_EQ(asked.size(), 32u);
   EXPECT_EQ(std::count(asked.begin(), asked.end(), asked.front()), 32) << "the window left where it is";
+  EXPECT_EQ(moved.count, 0) << "no move asked of the window";
 }
 
 // The sign as the picture generator draws it for a ratio, from its own files.
@@ -239,5 +266,86 @@ TEST_F(SignOnTheScreen, TextIsDrawnInDevicePixels) {
   ASSERT_GT(inked, 50) << "the label's text";
   EXPECT_LT(double(even) / inked, 0.5) << even << " of " << inked << " form pixels with ink are one colour";
 }
+
+// Under a window manager that keeps windows on the screen (mutter does, for moves a program asks
+// for), a window at the top edge, or a few pixels below it, cannot move up by the shake's 7 pixels:
+// it stays, or moves only to the edge. The ball shakes inside it; once the window has been put away
+// from the edge, the window shakes itself again.
+class AtTheScreensEdge : public ProgramTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    if (std::getenv("QUORB_WM_KEEPS_WINDOWS_ON_SCREEN") == nullptr || !underX()) {
+      GTEST_SKIP() << "needs an X window manager that keeps windows on the screen";
+    }
+    ProgramTest::SetUp();
+  }
+  void TearDown() override {
+    forms::qt::hooks::moveApplied = nullptr;
+    if (main != nullptr) ProgramTest::TearDown();
+  }
+
+  QPoint clientOnServer() const { return forms::qt::clientOnXServer(*widget(*main)).value_or(QPoint(-1, -1)); }
+  QPoint outer() const { return {forms::twipsToPixels(main->Left()), forms::twipsToPixels(main->Top())}; }
+  QPoint contentsDisplaced() const {
+    const forms::PixelRect place = main->Picture1.pixelRect();
+    return widget(main->Picture1)->pos() - QPoint(place.left, place.top);
+  }
+
+  // Puts the window's frame at a place, as a user would, and waits until the server shows it there
+  // and Qt knows it: a compositor that has just started may take a while for its first moves.
+  bool putAt(QPoint frame) {
+    QWidget& window = *widget(*main);
+    window.move(frame);
+    QElapsedTimer waited;
+    waited.start();
+    while (clientOnServer() != window.geometry().topLeft() || window.pos() != frame) {
+      if (waited.elapsed() > 10000) return false;
+      QTest::qWait(10);
+    }
+    ft::settle();
+    return true;
+  }
+
+  // Each frame of a consultation: how far the form, the window on the server, and the contents were
+  // from where they started.
+  struct Frame {
+    QPoint form, window, contents;
+  };
+  std::vector<Frame> consult() {
+    const QPoint restClient = clientOnServer(), restOuter = outer();
+    std::vector<Frame> frames;
+    forms::qt::hooks::moveApplied = [&](forms::Form&) {
+      frames.push_back({outer() - restOuter, clientOnServer() - restClient, contentsDisplaced()});
+    };
+    ft::press(*main, 224, 320, forms::vbLeftButton);
+    forms::qt::hooks::moveApplied = nullptr;
+    ft::settle();
+    EXPECT_EQ(clientOnServer(), restClient) << "the window back where it started";
+    EXPECT_EQ(contentsDisplaced(), QPoint()) << "the contents back in place";
+    return frames;
+  }
+};
+
+TEST_P(AtTheScreensEdge, TheBallShakesInsideTheWindowUntilItIsPutAwayFromTheEdge) {
+  ASSERT_TRUE(putAt({300, GetParam()})) << "the window at the top of the screen";
+  const std::vector<Frame> atTheEdge = consult();
+  ASSERT_EQ(atTheEdge.size(), 32u);
+  for (std::size_t i = 0; i < atTheEdge.size(); ++i) {
+    EXPECT_EQ(atTheEdge[i].window, QPoint()) << "frame " << i << ": the window stays";
+    EXPECT_EQ(atTheEdge[i].contents, atTheEdge[i].form) << "frame " << i << ": the contents move instead";
+  }
+  EXPECT_EQ(atTheEdge.front().form, QPoint(0, -7));
+
+  ASSERT_TRUE(putAt({300, 200})) << "the window away from the edge";
+  const std::vector<Frame> away = consult();
+  ASSERT_EQ(away.size(), 32u);
+  for (std::size_t i = 0; i < away.size(); ++i) {
+    EXPECT_EQ(away[i].window, away[i].form) << "frame " << i << ": the window shakes itself again";
+    EXPECT_EQ(away[i].contents, QPoint()) << "frame " << i;
+  }
+}
+
+// Right at the edge the window does not move at all; 3 pixels below it, it moves part of the way.
+INSTANTIATE_TEST_SUITE_P(PixelsBelowTheTop, AtTheScreensEdge, testing::Values(0, 3));
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Under tests/qt/test_wm.cpp's window manager, which each test tells to carry out, refuse or hold the
-// window's moves: the shake inside the window where the window cannot move, the window moving again
-// once late reports show it did move, presses queued during a shake, and hit-testing after it.
+// window's moves, or to end: the shake inside the window where the window cannot move, the window
+// moving again once late reports show it did move or another window manager runs, presses queued
+// during a shake, and hit-testing after it.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -301,6 +304,56 @@ TEST_F(UnderTheTestWindowManager, MovesCarriedOutLateDuringTheShakeBringTheWindo
 
 TEST_F(UnderTheTestWindowManager, MovesCarriedOutLateAfterTheShakeBringTheWindowBackForTheNextConsultation) {
   expectLateMovesBringTheWindowBack(std::nullopt);
+}
+
+// The window manager ends on a move of the shake, leaving it undone, and another one starts after the
+// shake. The rest of that shake may move either the window or the contents, never both; the next
+// consultation moves the window itself, under the new window manager.
+TEST_F(UnderTheTestWindowManager, AfterTheWindowManagerDiesMidShakeTheNextOneMovesTheWindowAgain) {
+  const char* program = std::getenv("QUORB_XVFB_WM");
+  if (program == nullptr) GTEST_SKIP() << "needs QUORB_XVFB_WM to start another window manager";
+  recordFrames([this](std::size_t frame) {
+    if (frame == 5) setWmMode("crash");
+  });
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  expectShakeArithmetic(frames, 0);
+  expectNeverBoth(frames);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(frames[i].window, frames[i].form) << "frame " << i << ": the window";
+  EXPECT_EQ(frames[6].contents, frames[6].form) << "the move lost with the window manager: the contents move";
+  expectContentsInPlace();
+
+  const auto selectionOwner = [] {
+    const std::optional<forms::qt::WindowManager> manager = forms::qt::windowManagerOnXServer();
+    return manager ? std::optional(manager->selectionOwner) : std::nullopt;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (selectionOwner() != 0u && waited.elapsed() < 10000) QTest::qWait(10);
+  ASSERT_EQ(selectionOwner(), 0u) << "the window manager ended";
+  // The new one serves the tests after this one too, and ends with the X server.
+  QTemporaryDir dir;
+  const QString ready = dir.filePath(QStringLiteral("ready"));
+  QProcess next;
+  next.setProgram(QString::fromLocal8Bit(program));
+  next.setArguments({QStringLiteral("carry"), ready});
+  next.setStandardOutputFile(QProcess::nullDevice());
+  next.setStandardErrorFile(QProcess::nullDevice());
+  ASSERT_TRUE(next.startDetached());
+  waited.restart();
+  while (!QFile::exists(ready) && waited.elapsed() < 10000) QTest::qWait(10);
+  ASSERT_TRUE(QFile::exists(ready)) << "another window manager started";
+
+  ft::settle();
+  EXPECT_EQ(clientOnServer(), restClient) << "the window where it was";
+  recordFrames();
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  expectShakeArithmetic(frames, 0);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].window, frames[i].form) << "frame " << i << ": the window moves itself again";
+    EXPECT_EQ(frames[i].contents, QPoint()) << "frame " << i;
+  }
+  EXPECT_EQ(wmCounts()->carried, 32u) << "each move carried out by the new window manager";
+  expectContentsInPlace();
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 //   refuse  leaves moves undone and tells the client where its window stays (a compositor that
 //           never lets programs move their windows);
 //   hold    keeps moves, in order, until the mode becomes carry again, and then carries all of them
-//           out (a compositor too busy to answer within the program's wait).
+//           out (a compositor too busy to answer within the program's wait);
+//   crash   ends at the next move, leaving it undone (a window manager that dies mid-shake).
+// As window managers do, it owns the selection WM_S0 and names a window of its own in the root's
+// _NET_SUPPORTING_WM_CHECK, so that another one started later can be told from it.
 // The root's _QUORB_TEST_WM_MOVES property counts moves asked of mapped windows and moves carried
 // out, so a test can see what was asked and when the held ones are done.
 // Usage: quorb_test_wm [MODE [READY_FILE]]; READY_FILE is created once windows are managed.
@@ -118,6 +121,7 @@ void onConfigureRequest(const xcb_configure_request_event_t& request) {
     xcb_configure_window(connection, request.window, placeMask, place);
     return;
   }
+  if (mode == "crash") std::_Exit(0);
   ++movesAsked;
   if (mode == "refuse") {
     if (x != geometry->x || y != geometry->y) tellWhereItStays(request.window);
@@ -169,9 +173,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorb_test_wm: another window manager is running\n");
     return 1;
   }
+  const xcb_window_t check = xcb_generate_id(connection);
+  xcb_create_window(connection, 0, check, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0,
+                    nullptr);
+  const xcb_atom_t checkAtom = atom("_NET_SUPPORTING_WM_CHECK");
+  for (const xcb_window_t on : {root, check}) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, on, checkAtom, XCB_ATOM_WINDOW, 32, 1, &check);
+  }
+  xcb_set_selection_owner(connection, check, atom("WM_S0"), XCB_CURRENT_TIME);
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, modeAtom, XCB_ATOM_STRING, 8,
                       static_cast<std::uint32_t>(mode.size()), mode.data());
   publishCounts();
+  // Once the server has handled all of that, as a reply to a later request shows.
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   if (argc > 2) std::ofstream(argv[2]).put('\n');
 
   while (xcb_generic_event_t* raw = xcb_wait_for_event(connection)) {
