@@ -76,9 +76,11 @@ void frameHeld(Form& form) {
   if (queues().eachFrame) queues().eachFrame(form);
 }
 
-void recordMenu(std::vector<std::string> items) {
+void recordMenu(std::vector<std::string> items, std::optional<MenuSeen::Pixel> at, int current) {
   MenuSeen& seen = queues().menuSeen;
   seen.items = std::move(items);
+  seen.at = at;
+  seen.current = current;
   ++seen.count;
 }
 

@@ -23,7 +23,7 @@ void runDuringModal();
 // Runs the action given to onEachFrame, if any: each backend's hook calls it for HookPoint::FrameHeld.
 void frameHeld(Form& form);
 
-void recordMenu(std::vector<std::string> items);
+void recordMenu(std::vector<std::string> items, std::optional<MenuSeen::Pixel> at = std::nullopt, int current = -1);
 void recordMessageBox(std::string text, std::string title, int style);
 
 // Clears the queues and records; reset() calls it.

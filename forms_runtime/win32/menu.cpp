@@ -4,7 +4,8 @@
 
 namespace forms::backend {
 
-int popupMenu(Form& form, Menu& menu) {
+// A place asked for is not used yet: the menu still opens at the pointer.
+int popupMenu(Form& form, Menu& menu, std::optional<Point>) {
   using namespace win32;
   HMENU popup = check(CreatePopupMenu(), "CreatePopupMenu (" + menu.name() + ")");
   UINT_PTR command = 0;

@@ -39,6 +39,9 @@ std::string text(const TextBox& box) {
   return win32::utf8(content);
 }
 
+// Nothing is read out by the program itself yet; the edit box's own events are what a reader hears.
+void announce(TextBox&, const std::string&) {}
+
 void setFocus(Control& control) { SetFocus(control.native()->hwnd); }
 
 Control* focusedControl() {
