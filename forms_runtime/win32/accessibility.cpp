@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/accessibility.h"
+#include "standin_contract.h"
 
 namespace forms::win32 {
 
@@ -27,21 +28,14 @@ struct Oleacc {
   bool ready = false;
 };
 
-template <class Function>
-void load(Function& function, const wchar_t* library, const char* name) {
-  HMODULE module = LoadLibraryW(library);
-  function = module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
-                               : nullptr;
-}
-
 const Oleacc* oleacc() {
   static const Oleacc loaded = [] {
     Oleacc functions;
-    load(functions.coInitializeEx, L"ole32.dll", "CoInitializeEx");
-    load(functions.sysAllocString, L"oleaut32.dll", "SysAllocString");
-    load(functions.createStdAccessibleObject, L"oleacc.dll", "CreateStdAccessibleObject");
-    load(functions.accessibleObjectFromWindow, L"oleacc.dll", "AccessibleObjectFromWindow");
-    load(functions.lresultFromObject, L"oleacc.dll", "LresultFromObject");
+    loadFunction(functions.coInitializeEx, L"ole32.dll", "CoInitializeEx");
+    loadFunction(functions.sysAllocString, L"oleaut32.dll", "SysAllocString");
+    loadFunction(functions.createStdAccessibleObject, L"oleacc.dll", "CreateStdAccessibleObject");
+    loadFunction(functions.accessibleObjectFromWindow, L"oleacc.dll", "AccessibleObjectFromWindow");
+    loadFunction(functions.lresultFromObject, L"oleacc.dll", "LresultFromObject");
     functions.ready = functions.coInitializeEx && functions.sysAllocString && functions.createStdAccessibleObject &&
                       functions.accessibleObjectFromWindow && functions.lresultFromObject;
     // Handing the object over marshals it, which needs COM on this thread, in whichever mode it has.
@@ -143,7 +137,16 @@ class Accessible final : public IAccessible {
   }
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (isSelf(child)) return standard_->get_accRole(child, role);
+    if (isSelf(child)) {
+      // A form read in full is a dialog, as the system's own dialogs are: readers read its text on opening.
+      const Control* control = controlOf(hwnd_);
+      if (control == nullptr || control->kind() != ControlKind::Form || !readInFull(static_cast<const Form&>(*control))) {
+        return standard_->get_accRole(child, role);
+      }
+      role->vt = VT_I4;
+      role->lVal = ROLE_SYSTEM_DIALOG;
+      return S_OK;
+    }
     return withElement(child, [&](const a11y::Element& element) {
       role->vt = VT_I4;
       role->lVal = element.role == a11y::Role::Label ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_GRAPHIC;

@@ -92,6 +92,7 @@ int runEventLoop() {
     HWND root = GetAncestor(message.hwnd, GA_ROOT);
     Control* owner = win32::controlOf(root);
     if (owner != nullptr && owner->kind() == ControlKind::Form) {
+      if (win32::takeKey(message)) continue;
       if (win32::tabToNextControl(message, static_cast<Form&>(*owner))) continue;
       if (IsDialogMessageW(root, &message)) continue;
     }

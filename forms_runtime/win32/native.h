@@ -125,6 +125,31 @@ void registerContainerClasses();
 // The display settings have changed: the next frame hold asks the monitor's refresh rate again.
 void displayChanged();
 
+// A function of a system library loaded when first needed, or null where the system lacks it.
+template <class Function>
+void loadFunction(Function& function, const wchar_t* library, const char* name) {
+  HMODULE module = LoadLibraryW(library);
+  function = module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
+                               : nullptr;
+}
+
+// Shows a pop-up menu at the pointer, or at a point of the form's client area in logical pixels with its
+// first item current; returns the chosen item's position or -1.
+int trackMenu(Form& form, Menu& menu, const backend::Point* clientAt);
+
+// Return, the context-menu key and Shift+F10 on the focused control, offered to the program before the
+// dialog handling and the control itself see them; true when the program took the key (or its release).
+bool takeKey(const MSG& message);
+// Every text box's own procedure comes after this one: a context menu asked for from the keyboard.
+LRESULT CALLBACK textBoxKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+
+// A text box that has announced is marked by this window property and annotated as a live region; the
+// annotation is cleared before its window goes.
+inline constexpr wchar_t kLiveRegionMark[] = L"QuorbLiveRegion";
+void forgetLiveRegion(HWND hwnd);
+// A form read in full when shown: its client object is a dialog, and its start is announced as one.
+void showingInFull(Form& form);
+
 // Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
 // the system's own), a named text box's part in it, and the posted action of a window-less control,
 // by its place in the container's accessible elements.

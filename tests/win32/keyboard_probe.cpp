@@ -1,0 +1,294 @@
+// Uses a running Quorb.exe from another process with the keyboard alone, as a blind user does, and listens
+// as a screen reader does, through a WinEvent hook out of context, reading each object it hears about:
+// Return on the sink gives one answer, heard as a live region with its text; the context-menu key and
+// Shift+F10 open the program's menu with Help current, then Exit below it; Help starts as a dialog whose
+// caption, frame, text and button can be read.
+//   keyboard_probe <Quorb.exe>: prints what it heard and exits 0 when everything was as expected.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+constexpr wchar_t kHelpText[] =
+    L"Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click anywhere "
+    L"on the enchanted Quorb. It will reveal your destiny!!!";
+
+int failures = 0;
+
+void expect(bool ok, const char* what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
+  if (!ok) ++failures;
+}
+
+std::wstring windowText(HWND hwnd) {
+  wchar_t text[512] = {};
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
+  return text;
+}
+
+std::wstring take(BSTR value) {
+  std::wstring result = value != nullptr ? value : L"";
+  SysFreeString(value);
+  return result;
+}
+
+// What a screen reader reads of an object: its role, name and value, and for a dialog the names of all
+// its descendants, in order.
+struct Read {
+  long role = -1;
+  std::wstring name, value, contents;
+};
+
+void readDescendants(IAccessible* object, std::wstring& into, int depth) {
+  long count = 0;
+  if (depth > 4 || FAILED(object->get_accChildCount(&count)) || count <= 0) return;
+  std::vector<VARIANT> children(static_cast<std::size_t>(count));
+  long got = 0;
+  if (FAILED(AccessibleChildren(object, 0, count, children.data(), &got))) return;
+  for (long i = 0; i < got; ++i) {
+    VARIANT& child = children[static_cast<std::size_t>(i)];
+    if (child.vt == VT_DISPATCH && child.pdispVal != nullptr) {
+      IAccessible* inner = nullptr;
+      if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&inner)))) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        inner->get_accName(self, &name);
+        into += take(name) + L"|";
+        readDescendants(inner, into, depth + 1);
+        inner->Release();
+      }
+    } else if (child.vt == VT_I4) {
+      BSTR name = nullptr;
+      object->get_accName(child, &name);
+      into += take(name) + L"|";
+    }
+    VariantClear(&child);
+  }
+}
+
+Read readObject(HWND hwnd, LONG objectId, LONG childId, bool descendants) {
+  Read read;
+  IAccessible* object = nullptr;
+  VARIANT child{};
+  if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object,
+                                       &child)) ||
+      object == nullptr) {
+    return read;
+  }
+  VARIANT role{};
+  if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4) read.role = role.lVal;
+  BSTR text = nullptr;
+  object->get_accName(child, &text);
+  read.name = take(text);
+  text = nullptr;
+  object->get_accValue(child, &text);
+  read.value = take(text);
+  if (descendants) readDescendants(object, read.contents, 0);
+  object->Release();
+  return read;
+}
+
+struct Heard {
+  DWORD event;
+  HWND hwnd;
+  LONG object;
+  LONG child;
+  Read read;
+};
+std::vector<Heard> heard;
+
+// As a reader does, the object is read while the event is handled: a live region's text, a dialog's whole text.
+void CALLBACK listen(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  Heard one{event, hwnd, object, child, {}};
+  if (event == kLiveRegionChanged || event == EVENT_SYSTEM_DIALOGSTART || event == EVENT_SYSTEM_ALERT) {
+    one.read = readObject(hwnd, object, child, event != kLiveRegionChanged);
+  } else if (event == EVENT_OBJECT_FOCUS) {
+    one.read = readObject(hwnd, object, child, false);
+  }
+  heard.push_back(one);
+}
+
+// Waits as a reader does, handling its messages: the hook's events arrive through them.
+template <class Ready>
+bool pumpUntil(Ready ready, int milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (ready()) return true;
+    if (static_cast<int>(GetTickCount() - start) >= milliseconds) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+void pumpFor(int milliseconds) {
+  pumpUntil([] { return false; }, milliseconds);
+}
+
+// Keys as the keyboard sends them, to whatever window has the focus. A key is down until its up.
+void keys(std::initializer_list<std::pair<WORD, bool>> strokes) {
+  std::vector<INPUT> inputs;
+  for (const auto& [key, down] : strokes) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    if (key == VK_APPS) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+void tap(WORD key) { keys({{key, true}, {key, false}}); }
+
+HWND visibleWindow(const wchar_t* windowClass, const wchar_t* title) {
+  HWND hwnd = FindWindowW(windowClass, title);
+  return hwnd != nullptr && IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
+HWND openMenu() { return visibleWindow(L"#32768", nullptr); }
+
+HWND focusOf(DWORD thread) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+int count(DWORD event, HWND hwnd) {
+  int n = 0;
+  for (const Heard& one : heard) n += one.event == event && (hwnd == nullptr || one.hwnd == hwnd) ? 1 : 0;
+  return n;
+}
+const Heard* last(DWORD event, HWND hwnd) {
+  const Heard* found = nullptr;
+  for (const Heard& one : heard) {
+    if (one.event == event && (hwnd == nullptr || one.hwnd == hwnd)) found = &one;
+  }
+  return found;
+}
+
+// The menu opened from a key: it is up, and a reader is told the first item is current.
+void checkMenuOpened(const char* how) {
+  const bool open = pumpUntil([] { return openMenu() != nullptr; }, 5000);
+  std::printf("-- %s\n", how);
+  expect(open, "a pop-up menu opens");
+  pumpFor(300);
+  const Heard* focus = last(EVENT_OBJECT_FOCUS, openMenu());
+  if (focus != nullptr) std::printf("menu item in focus: %ls\n", focus->read.name.c_str());
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) return 2;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return 3;
+  }
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, listen, process.dwProcessId, 0,
+                                       WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  expect(hook != nullptr, "a WinEvent hook on the program, out of context");
+  HWND main = nullptr;
+  pumpUntil([&] { return (main = visibleWindow(L"QuorbForm", L"The Quorb by ZORVIX!")) != nullptr; }, 20000);
+  expect(main != nullptr, "Main's window");
+  HWND box = main != nullptr ? FindWindowExW(main, nullptr, L"QuorbPictureBox", nullptr) : nullptr;
+  HWND answer = box != nullptr ? FindWindowExW(box, nullptr, L"EDIT", nullptr) : nullptr;
+  HWND sink = main != nullptr ? FindWindowExW(main, nullptr, L"EDIT", nullptr) : nullptr;
+  expect(answer != nullptr && sink != nullptr, "the answer box's and the sink's windows");
+  pumpUntil([&] { return focusOf(process.dwThreadId) == sink && GetForegroundWindow() == main; }, 5000);
+  expect(GetForegroundWindow() == main && focusOf(process.dwThreadId) == sink, "Main in front, the focus on the sink");
+
+  // Return: one consultation, heard once with its text, the focus staying on the sink.
+  tap(VK_RETURN);
+  const bool answered = pumpUntil([&] { return !windowText(answer).empty() && count(kLiveRegionChanged, answer) > 0; },
+                                  10000);
+  expect(answered, "Return on the sink shows an answer and raises a live-region change on the answer box");
+  pumpFor(1500);
+  const std::wstring shown = windowText(answer);
+  std::printf("answer: %ls\n", shown.c_str());
+  expect(count(kLiveRegionChanged, nullptr) == 1, "one announcement in all");
+  const Heard* live = last(kLiveRegionChanged, answer);
+  if (live != nullptr) std::printf("read from the event: [%ls] [%ls]\n", live->read.name.c_str(), live->read.value.c_str());
+  expect(live != nullptr && live->read.value == shown && !shown.empty(), "the answer's text read from the event");
+  expect(live != nullptr && live->read.name == L"Answer", "under the answer box's name");
+  expect(focusOf(process.dwThreadId) == sink, "the focus still on the sink");
+  expect(openMenu() == nullptr, "no menu");
+
+  // The context-menu key: the program's menu with Help current, which Return chooses.
+  tap(VK_APPS);
+  checkMenuOpened("the context-menu key");
+  expect(visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr, "Help not yet open");
+  tap(VK_RETURN);
+  HWND help = nullptr;
+  pumpUntil([&] { return (help = visibleWindow(L"QuorbForm", L"Help on the Quorb")) != nullptr; }, 5000);
+  expect(help != nullptr, "Return on the current item opens Help: the first item is the program's Help");
+  pumpUntil([&] { return count(EVENT_SYSTEM_DIALOGSTART, help) > 0; }, 3000);
+  pumpFor(300);
+  expect(openMenu() == nullptr, "no other menu after it");
+  const Heard* started = last(EVENT_SYSTEM_DIALOGSTART, help);
+  expect(started != nullptr, "Help's window starts as a dialog");
+  if (started != nullptr) {
+    std::printf("Help read from the event: role %ld [%ls] %ls\n", started->read.role, started->read.name.c_str(),
+                started->read.contents.c_str());
+    const std::wstring& contents = started->read.contents;
+    const std::size_t frame = contents.find(L"Please Read:|");
+    const std::size_t text = contents.find(std::wstring(kHelpText) + L"|");
+    const std::size_t back = contents.find(L"Back|");
+    expect(started->read.name == L"Help on the Quorb", "its caption");
+    expect(frame != std::wstring::npos && text != std::wstring::npos && back != std::wstring::npos && frame < text &&
+               text < back,
+           "then Please Read:, the whole text and Back, in that order");
+  }
+  IAccessible* client = nullptr;
+  if (help != nullptr) {
+    AccessibleObjectFromWindow(help, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&client));
+  }
+  if (client != nullptr) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    client->get_accRole(self, &role);
+    expect(role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_DIALOG, "Help's client area has the dialog role");
+    client->Release();
+  }
+
+  // Back, focused in Help, takes Return as a button does; then Shift+F10 opens the menu again.
+  tap(VK_RETURN);
+  pumpUntil([&] { return visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr && IsWindowEnabled(main); }, 5000);
+  expect(IsWindowEnabled(main) && visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr,
+         "Back closes Help and Main takes input again");
+  pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);
+  keys({{VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}});
+  checkMenuOpened("Shift+F10");
+  tap(VK_DOWN);
+  tap(VK_RETURN);
+  HWND farewell = nullptr;
+  pumpUntil([&] { return (farewell = visibleWindow(L"#32770", L"ZORVIX Quorb")) != nullptr; }, 5000);
+  expect(farewell != nullptr, "the item below it is Exit: the farewell shows");
+  expect(count(kLiveRegionChanged, nullptr) == 1, "still one announcement");
+  if (farewell != nullptr) tap(VK_RETURN);
+
+  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  expect(ended && status == 0, "the program ends with status 0");
+  if (hook != nullptr) UnhookWinEvent(hook);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CoUninitialize();
+  return failures == 0 ? 0 : 1;
+}
