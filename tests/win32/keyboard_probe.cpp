@@ -1,8 +1,8 @@
 // Uses a running Quorb.exe from another process with the keyboard alone, as a blind user does, and listens
 // as a screen reader does, through a WinEvent hook out of context, reading each object it hears about:
 // Return on the sink gives one answer, heard as a live region with its text; the context-menu key and
-// Shift+F10 open the program's menu with Help current, then Exit below it; Help starts as a dialog whose
-// caption, frame, text and button can be read.
+// Shift+F10 open the program's menu at the ball with Help current, then Exit below it; Help starts as a
+// dialog whose caption, frame, text and button can be read.
 //   keyboard_probe <Quorb.exe>: prints what it heard and exits 0 when everything was as expected.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -62,6 +62,21 @@ void readDescendants(IAccessible* object, std::wstring& into, int depth) {
         VARIANT self{};
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
+        // A child window comes as its window object, whose content is its client area's: read that. (Wine's
+        // window objects answer nothing, not even their role.)
+        VARIANT role{};
+        HWND window = nullptr;
+        const HRESULT known = inner->get_accRole(self, &role);
+        if ((FAILED(known) || (role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_WINDOW)) &&
+            SUCCEEDED(WindowFromAccessibleObject(inner, &window)) && window != nullptr) {
+          IAccessible* client = nullptr;
+          if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                   reinterpret_cast<void**>(&client))) &&
+              client != nullptr) {
+            inner->Release();
+            inner = client;
+          }
+        }
         BSTR name = nullptr;
         inner->get_accName(self, &name);
         into += take(name) + L"|";
@@ -109,12 +124,15 @@ struct Heard {
 std::vector<Heard> heard;
 
 // As a reader does, the object is read while the event is handled: a live region's text, a dialog's whole text.
+DWORD program = 0;
 void CALLBACK listen(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner != program) return;
   Heard one{event, hwnd, object, child, {}};
   if (event == kLiveRegionChanged || event == EVENT_SYSTEM_DIALOGSTART || event == EVENT_SYSTEM_ALERT) {
-    one.read = readObject(hwnd, object, child, event != kLiveRegionChanged);
-  } else if (event == EVENT_OBJECT_FOCUS) {
-    one.read = readObject(hwnd, object, child, false);
+    // A window's event is read from its client area, which holds what it shows, as readers do.
+    one.read = readObject(hwnd, object == OBJID_WINDOW ? OBJID_CLIENT : object, child, event != kLiveRegionChanged);
   }
   heard.push_back(one);
 }
@@ -175,14 +193,19 @@ const Heard* last(DWORD event, HWND hwnd) {
   return found;
 }
 
-// The menu opened from a key: it is up, and a reader is told the first item is current.
-void checkMenuOpened(const char* how) {
+// The menu opened from a key is up, its corner on the ball (the sink's own menu opened below the window).
+// Wine raises no events for menus, so which item is current is seen from what Return then chooses.
+void checkMenuOpened(const char* how, HWND ball) {
   const bool open = pumpUntil([] { return openMenu() != nullptr; }, 5000);
   std::printf("-- %s\n", how);
   expect(open, "a pop-up menu opens");
+  RECT menu{};
+  RECT picture{};
+  GetWindowRect(openMenu(), &menu);
+  GetWindowRect(ball, &picture);
+  const POINT corner{menu.left, menu.top};
+  expect(open && PtInRect(&picture, corner), "at the ball");
   pumpFor(300);
-  const Heard* focus = last(EVENT_OBJECT_FOCUS, openMenu());
-  if (focus != nullptr) std::printf("menu item in focus: %ls\n", focus->read.name.c_str());
 }
 
 }  // namespace
@@ -197,7 +220,10 @@ int wmain(int argc, wchar_t** argv) {
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return 3;
   }
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, listen, process.dwProcessId, 0,
+  program = process.dwProcessId;
+  // Hooked for every process, as screen readers hook, and sorted by the window's process: Wine (8.0) hooks
+  // nothing when given the program's process id.
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, listen, 0, 0,
                                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   expect(hook != nullptr, "a WinEvent hook on the program, out of context");
   HWND main = nullptr;
@@ -228,7 +254,7 @@ int wmain(int argc, wchar_t** argv) {
 
   // The context-menu key: the program's menu with Help current, which Return chooses.
   tap(VK_APPS);
-  checkMenuOpened("the context-menu key");
+  checkMenuOpened("the context-menu key", box);
   expect(visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr, "Help not yet open");
   tap(VK_RETURN);
   HWND help = nullptr;
@@ -247,9 +273,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::size_t text = contents.find(std::wstring(kHelpText) + L"|");
     const std::size_t back = contents.find(L"Back|");
     expect(started->read.name == L"Help on the Quorb", "its caption");
-    expect(frame != std::wstring::npos && text != std::wstring::npos && back != std::wstring::npos && frame < text &&
-               text < back,
-           "then Please Read:, the whole text and Back, in that order");
+    // Children come front-most first, and Back lies over the frame; readers speak the focused Back on its own.
+    expect(frame != std::wstring::npos && text != std::wstring::npos && frame < text, "Please Read:, then the whole text");
+    expect(back != std::wstring::npos, "and the Back button");
   }
   IAccessible* client = nullptr;
   if (help != nullptr) {
@@ -272,7 +298,7 @@ int wmain(int argc, wchar_t** argv) {
          "Back closes Help and Main takes input again");
   pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);
   keys({{VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}});
-  checkMenuOpened("Shift+F10");
+  checkMenuOpened("Shift+F10", box);
   tap(VK_DOWN);
   tap(VK_RETURN);
   HWND farewell = nullptr;
