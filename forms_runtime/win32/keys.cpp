@@ -13,9 +13,10 @@ namespace forms::win32 {
 
 namespace {
 
-// The key-up of a key the program took on its way down: left to the window procedures, the
-// context-menu key's release opens an edit box's own menu, F10's enters the system's menu mode.
-WPARAM takenKeyUp = 0;
+// The key the program took, until it is released. Left to the window procedures, the context-menu key's
+// release opens an edit box's own menu and F10's enters the system's menu mode; and a key held down
+// repeats, where one press of a key, like one press of a button, is one consultation.
+WPARAM held = 0;
 
 std::optional<events::Key> keyOf(const MSG& message) {
   if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return std::nullopt;
@@ -31,20 +32,20 @@ std::optional<events::Key> keyOf(const MSG& message) {
 }  // namespace
 
 bool takeKey(const MSG& message) {
-  if ((message.message == WM_KEYUP || message.message == WM_SYSKEYUP) && message.wParam == takenKeyUp &&
-      takenKeyUp != 0) {
-    takenKeyUp = 0;
+  const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+  const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  if (held != 0 && message.wParam == held && (up || (down && (message.lParam & (1 << 30)) != 0))) {
+    if (up) held = 0;
     return true;
   }
-  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
-  takenKeyUp = 0;
+  if (!down) return false;
+  held = 0;
   const std::optional<events::Key> key = keyOf(message);
   if (!key || message.hwnd == nullptr || message.hwnd != GetFocus()) return false;
   Control* control = controlOf(message.hwnd);
   if (control == nullptr || control->kind() == ControlKind::Form) return false;
-  // A key held down repeats: each repeat is a key of its own, as in any control.
   if (!events::keyDown(*control, *key)) return false;
-  if (*key == events::Key::ContextMenu) takenKeyUp = message.wParam;
+  held = message.wParam;
   return true;
 }
 

@@ -17,6 +17,7 @@ namespace {
 struct Answers {
   UINT_PTR timer = 0;
   HWND owner = nullptr;
+  HMENU menu = nullptr;
   int menuAnswer = -1;
   bool fatalReport = false;
 };
@@ -40,7 +41,15 @@ void CALLBACK answerMenuNow(HWND, UINT, UINT_PTR, DWORD) {
     EndMenu();
     return;
   }
-  for (int step = 0; step <= item; ++step) PostMessageW(answers().owner, WM_KEYDOWN, VK_DOWN, 0);
+  // A menu opened from a key has its first item current already; otherwise none is.
+  int current = -1;
+  for (int i = 0; i < GetMenuItemCount(answers().menu); ++i) {
+    if ((GetMenuState(answers().menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) current = i;
+  }
+  const bool down = item >= current;
+  for (int step = current; step != item; step += down ? 1 : -1) {
+    PostMessageW(answers().owner, WM_KEYDOWN, down ? VK_DOWN : VK_UP, 0);
+  }
   PostMessageW(answers().owner, WM_KEYDOWN, VK_RETURN, 0);
 }
 
@@ -138,6 +147,7 @@ void onHook(internal::HookPoint point, void* subject) {
     for (int i = 0; i < GetMenuItemCount(shown.menu); ++i) items.push_back(menuItemText(shown.menu, static_cast<UINT>(i)));
     drivers::recordMenu(std::move(items));
     state.owner = shown.owner;
+    state.menu = shown.menu;
     state.menuAnswer = drivers::takeMenuAnswer();
     answer = answerMenuNow;
   } else {
