@@ -273,7 +273,6 @@ void settle() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) continue;
-      if (win32::takeKey(message)) continue;  // the program's keys, as the program's own loop offers them
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
