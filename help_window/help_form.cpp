@@ -8,7 +8,8 @@ Help::Help(forms::Form& main)
                            .clientWidth = 3405,
                            .clientHeight = 1635,
                            .backColor = forms::colors::buttonFace,
-                           .icon = "quorb"}),
+                           .icon = "quorb",
+                           .readInFull = true}),
       main_(main) {
   cmdBack.Click = forms::handler(this, &Help::cmdBack_Click);
 }

@@ -24,11 +24,15 @@ Main::Main()
   BallTop.MouseDown = forms::handler(this, &Main::BallTop_MouseDown);
   BallMiddle.MouseDown = forms::handler(this, &Main::BallMiddle_MouseDown);
   BallBottom.MouseDown = forms::handler(this, &Main::BallBottom_MouseDown);
+  txtGetFocas.KeyDown = [this](forms::Key KeyCode) { return txtGetFocas_KeyDown(KeyCode); };
   mnuHelp.Click = forms::handler(this, &Main::mnuHelp_Click);
   mnuExit.Click = forms::handler(this, &Main::mnuExit_Click);
   // What a screen reader reads out for the controls that show no caption.
   txtAnswear.setAccessibleName("Answer");
   txtGetFocas.setAccessibleName("Ask your question out loud");
+  txtGetFocas.setAccessibleDescription("then press Enter to consult the Quorb; the menu key opens Help and Exit");
+  // Each answer is read out as it appears, while the focus stays on the sink.
+  txtAnswear.setLive(true);
   Sign.setAccessibleName("Quorb");
   BallTop.setAccessibleName("Quorb, top");
   BallMiddle.setAccessibleName("Quorb, middle");
@@ -40,6 +44,20 @@ void Main::Form_Load() { fillAnswers(Answers, kHomepageUrl); }
 // The window's own surface opens the menu but never consults the ball.
 void Main::Form_MouseDown(std::int16_t Button, std::int16_t, float, float) {
   if (Button == forms::vbRightButton) PopupMenu(mnuPopUp);
+}
+
+// The keyboard's way to the ball, for the focus sink that always holds the focus: Return is a left
+// press at the centre of the ball's window, the menu key opens the pop-up menu there.
+bool Main::txtGetFocas_KeyDown(forms::Key KeyCode) {
+  const forms::Bounds ball = BallMiddle.bounds();
+  const float X = static_cast<float>(ball.width / 2);
+  const float Y = static_cast<float>(ball.height / 2);
+  if (KeyCode == forms::Key::Return) {
+    BallMiddle_MouseDown(forms::vbLeftButton, 0, X, Y);
+  } else {
+    PopupMenu(mnuPopUp, static_cast<float>(ball.left) + X, static_cast<float>(ball.top) + Y);
+  }
+  return true;
 }
 
 void Main::Sign_MouseDown(std::int16_t Button, std::int16_t, float, float) { ballPressed(Button); }

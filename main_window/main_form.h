@@ -19,6 +19,7 @@ class Main : public forms::Form {
   void BallTop_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
   void BallMiddle_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
   void BallBottom_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  bool txtGetFocas_KeyDown(forms::Key KeyCode);
   void mnuHelp_Click();
   void mnuExit_Click();
 

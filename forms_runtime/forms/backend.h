@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,15 @@ void setFocus(Control& control);
 // The control the window system has given the focus to, or null where it cannot tell.
 Control* focusedControl();
 
-// Shows the items of a menu at the pointer, left button only; returns the chosen item's position
-// or -1 when it was dismissed.
-int popupMenu(Form& form, Menu& menu);
+// Reads text out once to a screen reader, by itself, while the focus stays where it is: called after
+// the text of a live box has been set.
+void announce(TextBox& box, const std::string& text);
+
+// Shows the items of a menu, left button only; returns the chosen item's position or -1 when it was
+// dismissed. With no place it opens at the pointer (a press); otherwise with its top-left corner at
+// that pixel of the form's client area and its first item current (a key), so that a screen reader
+// reads that item out.
+int popupMenu(Form& form, Menu& menu, std::optional<Point> at);
 // A modal box with the text, one OK button and no icon.
 void messageBox(std::string_view text, std::string_view title);
 

@@ -86,6 +86,7 @@ TextBox::TextBox(Container& container, std::string name, Bounds bounds, TextBoxP
 void TextBox::setText(const std::string& text) {
   requireLoaded();
   backend::setText(*this, text);
+  if (live_) backend::announce(*this, text);
 }
 
 std::string TextBox::text() const {

@@ -36,6 +36,11 @@ inline constexpr std::int16_t vbAltMask = 4;
 using MouseDownHandler = std::function<void(std::int16_t, std::int16_t, float, float)>;
 using ClickHandler = std::function<void()>;
 
+// The keys the program acts on. ContextMenu is the context-menu key or Shift+F10.
+enum class Key : std::uint8_t { Return, ContextMenu };
+// A key went down on the control that has the focus; returns whether the program took it.
+using KeyDownHandler = std::function<bool(Key)>;
+
 // Binds a member handler of a window object, e.g. handler(this, &Main::Sign_MouseDown).
 template <class Object, class... Args>
 std::function<void(Args...)> handler(Object* object, void (Object::*member)(Args...)) {
@@ -76,6 +81,9 @@ class Control {
   // What a screen reader calls the control where it shows no caption of its own; nothing visible.
   const std::string& accessibleName() const { return accessibleName_; }
   void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+  // What a screen reader reads out after the name: what the control is for; nothing visible.
+  const std::string& accessibleDescription() const { return accessibleDescription_; }
+  void setAccessibleDescription(std::string description) { accessibleDescription_ = std::move(description); }
 
  private:
   friend void internal::setNative(Control& control, Native* native);
@@ -86,6 +94,7 @@ class Control {
   Bounds bounds_;
   int tabIndex_;
   std::string accessibleName_;
+  std::string accessibleDescription_;
 };
 
 // A control that holds others: a form, a picture box or a frame.
@@ -152,12 +161,19 @@ class TextBox : public Control {
   TextBox(Container& container, std::string name, Bounds bounds, TextBoxProps props);
   const TextBoxProps& props() const { return props_; }
 
-  // Replaces the whole content.
+  // Replaces the whole content; a live box then has it read out to a screen reader.
   void setText(const std::string& text);
   std::string text() const;
 
+  // A live box is one whose new text a screen reader reads out by itself, wherever the focus is.
+  bool live() const { return live_; }
+  void setLive(bool live) { live_ = live; }
+
+  KeyDownHandler KeyDown;
+
  private:
   TextBoxProps props_;
+  bool live_ = false;
 };
 
 struct CommandButtonProps {

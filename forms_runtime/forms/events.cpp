@@ -29,6 +29,14 @@ void click(CommandButton& button) {
   if (button.Click) button.Click();
 }
 
+bool keyDown(Control& control, Key key) {
+  if (ended() || !control.form().Enabled() || control.kind() != ControlKind::TextBox) return false;
+  auto& box = static_cast<TextBox&>(control);
+  if (!box.KeyDown) return false;
+  internal::EventScope scope;
+  return box.KeyDown(key);
+}
+
 bool closeRequested(Form& form) {
   if (ended() || !form.Enabled()) return false;
   internal::EventScope scope;

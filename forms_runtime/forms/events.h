@@ -20,6 +20,12 @@ void mouseDown(Container& container, int x, int y, std::int16_t button, std::int
 
 void click(CommandButton& button);
 
+using Key = forms::Key;
+// A key went down on the control that has the focus. Returns whether the program took it; the
+// backend then swallows the key, so that the control's own behaviour (an edit box's menu) never
+// shows. A disabled form refuses, as it refuses presses.
+bool keyDown(Control& control, Key key);
+
 // The user asked to close a form through its frame. A disabled form refuses; otherwise it is
 // unloaded. Returns whether it was.
 bool closeRequested(Form& form);

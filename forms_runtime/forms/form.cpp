@@ -60,7 +60,15 @@ void Form::Enabled(bool enabled) {
 
 void Form::PopupMenu(Menu& menu) {
   requireLoaded();
-  const int chosen = backend::popupMenu(*this, menu);
+  runChoice(menu, backend::popupMenu(*this, menu, std::nullopt));
+}
+
+void Form::PopupMenu(Menu& menu, Twips X, Twips Y) {
+  requireLoaded();
+  runChoice(menu, backend::popupMenu(*this, menu, backend::Point{twipsToPixels(X), twipsToPixels(Y)}));
+}
+
+void Form::runChoice(Menu& menu, int chosen) {
   if (chosen < 0 || ended()) return;
   if (static_cast<std::size_t>(chosen) >= menu.items().size()) fatal("Invalid menu choice in " + menu.name());
   MenuItem& item = *menu.items()[static_cast<std::size_t>(chosen)];

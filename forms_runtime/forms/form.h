@@ -14,6 +14,9 @@ struct FormProps {
   int clientHeight = 0;  // twips
   Color backColor = colors::buttonFace;
   std::string icon;  // the name of the icon among the program's pictures
+  // A screen reader reads the whole form out when it is shown, as it reads an alert: every text in
+  // it, then the control with the focus.
+  bool readInFull = false;
 };
 
 class Form : public Container {
@@ -38,6 +41,9 @@ class Form : public Container {
 
   // Shows the menu at the pointer and returns after a choice, whose Click has then run, or dismissal.
   void PopupMenu(Menu& menu);
+  // Shows the menu with its top-left corner at (X, Y) of the client area in twips and its first item
+  // current, as a menu opened from a key is.
+  void PopupMenu(Menu& menu, Twips X, Twips Y);
 
   // The focusable controls in tab order; the first takes the focus when the form is shown.
   std::vector<Control*> tabOrder() const;
@@ -55,6 +61,7 @@ class Form : public Container {
   friend class Menu;
   friend void show(Form&);
   friend void unload(Form&);
+  void runChoice(Menu& menu, int chosen);
   FormProps props_;
   std::vector<Menu*> menus_;
   bool enabled_ = true;

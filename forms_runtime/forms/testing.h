@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift = 0
 void doubleClick(Form& form, int x, int y, std::int16_t button);
 // Keys typed into a text box, as a user would.
 void type(TextBox& box, std::string_view text);
+// A key pressed and released on a form's window, reaching the control that has the focus there, as
+// the user's keyboard would. MenuKey is the context-menu key.
+enum class Keystroke : std::uint8_t { Return, MenuKey, ShiftF10 };
+void pressKey(Form& form, Keystroke key);
 // Closes a form through its window frame, as its close button does.
 void closeByFrame(Form& form);
 
@@ -38,6 +43,13 @@ void duringNextModal(std::function<void()> action);
 struct MenuSeen {
   std::vector<std::string> items;
   int count = 0;  // how many menus were shown in all
+  // Where it opened: the pixel of the form's client area it was asked to open at; none: at the pointer.
+  struct Pixel {
+    int x = 0;
+    int y = 0;
+  };
+  std::optional<Pixel> at;
+  int current = -1;  // the item current when it opened; -1 for none
 };
 MenuSeen lastMenu();
 struct MessageBoxSeen {

@@ -2,6 +2,8 @@
 // the menus and boxes it is asked to show.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,9 +24,17 @@ struct Step {
 const std::vector<Step>& steps();
 void clearSteps();
 
+// What has been read out to a screen reader: how many times, and the last text.
+struct Announced {
+  int count = 0;
+  std::string last;
+};
+const Announced& announced();
+
 // The subject of the menu hook: the menu shown, and the choice the drivers give (-1 dismisses it).
 struct MenuShown {
   const Menu& menu;
+  std::optional<Point> at;  // the pixel of the client area it opened at; none: at the pointer
   int choice = -1;
 };
 // The subject of the message box and fatal report hooks.

@@ -5,8 +5,8 @@
 
 namespace forms::backend {
 
-int popupMenu(Form&, Menu& menu) {
-  headless::MenuShown shown{menu};
+int popupMenu(Form&, Menu& menu, std::optional<Point> at) {
+  headless::MenuShown shown{menu, at};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   return shown.choice;
 }

@@ -29,7 +29,10 @@ void onHook(internal::HookPoint point, void* subject) {
     auto& shown = *static_cast<headless::MenuShown*>(subject);
     std::vector<std::string> items;
     for (const MenuItem* item : shown.menu.items()) items.push_back(item->caption());
-    drivers::recordMenu(std::move(items));
+    // Opened from a key, a menu's first item is current.
+    std::optional<MenuSeen::Pixel> at;
+    if (shown.at) at = MenuSeen::Pixel{shown.at->x, shown.at->y};
+    drivers::recordMenu(std::move(items), at, at ? 0 : -1);
     drivers::runDuringModal();
     shown.choice = drivers::takeMenuAnswer();
   } else if (point == internal::HookPoint::MessageBoxShown || point == internal::HookPoint::FatalReportShown) {
@@ -86,6 +89,13 @@ void type(TextBox& box, std::string_view text) {
   if (box.native() == nullptr || !box.form().Enabled()) return;
   box.SetFocus();
   box.native()->text += text;
+}
+
+void pressKey(Form& form, Keystroke key) {
+  if (form.native() == nullptr || !form.native()->visible || !form.native()->enabled) return;
+  Control* focus = focusedControl();
+  if (focus == nullptr || &focus->form() != &form) return;
+  events::keyDown(*focus, key == Keystroke::Return ? Key::Return : Key::ContextMenu);
 }
 
 void closeByFrame(Form& form) {

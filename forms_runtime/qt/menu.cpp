@@ -15,8 +15,15 @@ namespace {
 class PopupMenu : public QMenu {
  public:
   using QMenu::QMenu;
+  bool firstCurrent = false;  // its first item becomes current as it shows
 
  protected:
+  // Made current once shown, the item is what the menu tells a screen reader has the focus.
+  void showEvent(QShowEvent* event) override {
+    QMenu::showEvent(event);
+    if (firstCurrent && !actions().isEmpty()) setActiveAction(actions().front());
+  }
+
   // Other buttons do nothing on an item; a press outside the menu still dismisses it.
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton && rect().contains(event->position().toPoint())) {
@@ -40,11 +47,18 @@ class PopupMenu : public QMenu {
 
 namespace forms::backend {
 
-int popupMenu(Form& form, Menu& menu) {
-  qt::PopupMenu popup(qt::widgetOf(form));
+int popupMenu(Form& form, Menu& menu, std::optional<Point> at) {
+  QWidget* surface = qt::widgetOf(form);
+  qt::PopupMenu popup(surface);
   for (const MenuItem* item : menu.items()) popup.addAction(QString::fromStdString(item->caption()));
+  QPoint place = QCursor::pos();
+  if (at) {
+    place = surface->mapToGlobal(QPoint(at->x, at->y));
+    // Current from the start, so that a screen reader reads it out as the menu opens.
+    popup.firstCurrent = true;
+  }
   internal::callHook(internal::HookPoint::MenuShown, &popup);
-  const QAction* chosen = popup.exec(QCursor::pos());
+  const QAction* chosen = popup.exec(place);
   return chosen == nullptr ? -1 : static_cast<int>(popup.actions().indexOf(chosen));
 }
 

@@ -124,6 +124,8 @@ std::string text(const TextBox& box) {
   return static_cast<QLineEdit*>(widget)->text().toStdString();
 }
 
+void announce(TextBox&, const std::string&) {}
+
 void setFocus(Control& control) {
   // A window that is not active yet gives this control the focus when it becomes active.
   qt::widgetOf(control)->setFocus(Qt::OtherFocusReason);

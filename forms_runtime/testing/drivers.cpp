@@ -66,9 +66,11 @@ void runDuringModal() {
   if (auto action = std::exchange(queues().duringModal, nullptr)) action();
 }
 
-void recordMenu(std::vector<std::string> items) {
+void recordMenu(std::vector<std::string> items, std::optional<MenuSeen::Pixel> at, int current) {
   MenuSeen& seen = queues().menuSeen;
   seen.items = std::move(items);
+  seen.at = at;
+  seen.current = current;
   ++seen.count;
 }
 

@@ -21,7 +21,7 @@ std::optional<BoxClosed> takeMessageBoxAnswer();
 // Runs the action queued by duringNextModal, if any, once.
 void runDuringModal();
 
-void recordMenu(std::vector<std::string> items);
+void recordMenu(std::vector<std::string> items, std::optional<MenuSeen::Pixel> at = std::nullopt, int current = -1);
 void recordMessageBox(std::string text, std::string title, int style);
 
 // Clears the queues and records; reset() calls it.

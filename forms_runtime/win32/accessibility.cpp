@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "forms/accessibility.h"
-#include "standin_contract.h"
 
 namespace forms::win32 {
 
@@ -140,7 +139,7 @@ class Accessible final : public IAccessible {
     if (isSelf(child)) {
       // A form read in full is a dialog, as the system's own dialogs are: readers read its text on opening.
       const Control* control = controlOf(hwnd_);
-      if (control == nullptr || control->kind() != ControlKind::Form || !readInFull(static_cast<const Form&>(*control))) {
+      if (control == nullptr || control->kind() != ControlKind::Form || !static_cast<const Form&>(*control).props().readInFull) {
         return standard_->get_accRole(child, role);
       }
       role->vt = VT_I4;
@@ -221,7 +220,13 @@ class Accessible final : public IAccessible {
     return emptyForElement(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    if (isSelf(child)) return standard_->get_accDescription(child, text);
+    if (isSelf(child)) {
+      // What the control is for, read after its name (the sink's keys).
+      const Control* control = controlOf(hwnd_);
+      if (control == nullptr || control->accessibleDescription().empty()) return standard_->get_accDescription(child, text);
+      *text = bstr(control->accessibleDescription());
+      return S_OK;
+    }
     return emptyForElement(child, text);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
@@ -307,8 +312,8 @@ LRESULT accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 void exposeTextBox(TextBox& box) {
-  // Only a box with a name of its own needs more than the system's object for an EDIT control.
-  if (!box.accessibleName().empty()) {
+  // Only a box with a name or description of its own needs more than the system's object for an EDIT control.
+  if (!box.accessibleName().empty() || !box.accessibleDescription().empty()) {
     check(SetWindowSubclass(box.native()->hwnd, textBoxProc, 1, 0), "SetWindowSubclass (" + box.name() + ")");
   }
 }

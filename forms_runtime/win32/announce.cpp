@@ -5,7 +5,6 @@
 #include <oleacc.h>
 #include <uiautomationcore.h>
 
-#include "standin_contract.h"
 
 namespace forms::win32 {
 

@@ -4,7 +4,6 @@
 #include "forms/events.h"
 #include "forms/fatal.h"
 #include "forms/internal.h"
-#include "standin_contract.h"
 
 namespace forms::win32 {
 
@@ -147,7 +146,7 @@ void showForm(Form& form) {
   HWND hwnd = form.native()->hwnd;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   win32::check(UpdateWindow(hwnd), "UpdateWindow (" + form.name() + ")");
-  if (readInFull(form)) win32::showingInFull(form);
+  if (form.props().readInFull) win32::showingInFull(form);
 }
 
 void setEnabled(Form& form, bool enabled) { EnableWindow(form.native()->hwnd, enabled ? TRUE : FALSE); }

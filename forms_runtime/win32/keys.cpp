@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "forms/events.h"
-#include "standin_contract.h"
 
 namespace forms::win32 {
 

@@ -26,7 +26,7 @@ int trackMenu(Form& form, Menu& menu, const backend::Point* clientAt) {
   } else {
     check(GetCursorPos(&at), "GetCursorPos");
   }
-  MenuShown shown{owner, popup};
+  MenuShown shown{owner, popup, clientAt};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   const BOOL chosen = TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y,
                                      0, owner, nullptr);
@@ -38,6 +38,8 @@ int trackMenu(Form& form, Menu& menu, const backend::Point* clientAt) {
 
 namespace forms::backend {
 
-int popupMenu(Form& form, Menu& menu) { return win32::trackMenu(form, menu, nullptr); }
+int popupMenu(Form& form, Menu& menu, std::optional<Point> at) {
+  return win32::trackMenu(form, menu, at ? &*at : nullptr);
+}
 
 }  // namespace forms::backend

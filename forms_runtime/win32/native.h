@@ -46,6 +46,7 @@ Scale scaleOf(const Control& control);
 struct MenuShown {
   HWND owner;
   HMENU menu;
+  const backend::Point* at;  // the pixel of the client area asked for, or null: at the pointer
 };
 
 struct State {
@@ -86,6 +87,8 @@ HICON programIcon(bool small);
 HBITMAP picture(const std::string& name);
 int dpiOf(HWND hwnd);
 
+// What the event loop does with each message it takes from the queue.
+void handleMessage(const MSG& message);
 // Moves the focus on a Tab key in a form, in tab-index order; false for any other message.
 bool tabToNextControl(const MSG& message, Form& form);
 

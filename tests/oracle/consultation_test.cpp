@@ -52,6 +52,19 @@ TEST_F(Consultation, ShowsTheDrawnEntryReplacingTypedTextAndMovesTheFocusToTheSi
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
 }
 
+// The answer box is live: each answer is read out once, whole, and nothing else is.
+TEST_F(Consultation, EachAnswerIsReadOutOnceAsItAppears) {
+  ScriptedDraws draws({drawFor(22), drawFor(25)});  // 22 is the long entry, cut off on screen
+  main->txtGetFocas.setText("will it rain?");
+  EXPECT_EQ(forms::headless::announced().count, 0) << "only the live box is read out";
+  pressTheBall(*main);
+  EXPECT_EQ(forms::headless::announced().count, 1);
+  EXPECT_EQ(forms::headless::announced().last, main->Answers(22));
+  pressTheBall(*main);
+  EXPECT_EQ(forms::headless::announced().count, 2);
+  EXPECT_EQ(forms::headless::announced().last, "Yes");
+}
+
 TEST_F(Consultation, TheAnswerOnDisplayIsAvoidedByTheNextConsultation) {
   ScriptedDraws draws({drawFor(5), drawFor(5), drawFor(7)});
   pressTheBall(*main);

@@ -1,6 +1,7 @@
-// The program's keys on Win32, posted to the focused sink and handled by the program's own message loop:
-// Return consults once however long it is held; the context-menu key, Shift+F10 and a keyboard
-// WM_CONTEXTMENU open the program's menu at the ball with its first item current, never the edit box's.
+// The program's keys on Win32 beyond the conformance suite's, posted to the focused sink and handled by the
+// program's own message loop: Return consults once however long it is held; the context-menu key and a
+// keyboard WM_CONTEXTMENU open the program's menu, its window on the ball with its first item
+// highlighted, and leave no edit box's menu open.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,24 +27,12 @@ void CALLBACK endStrayMenu(HWND, UINT, UINT_PTR timer, DWORD) {
   EndMenu();
 }
 
-// Posted keys leave the keyboard state as it is; a held Shift is set in it.
-void setShift(bool down) {
-  BYTE keyboard[256] = {};
-  GetKeyboardState(keyboard);
-  keyboard[VK_SHIFT] = down ? 0x80 : 0;
-  SetKeyboardState(keyboard);
-}
-
 class Win32Keys : public StartedProgram {
  protected:
   void SetUp() override {
     StartedProgram::SetUp();
     menuLeftOpen = false;
     ASSERT_EQ(forms::focusedControl(), &main->txtGetFocas);
-  }
-  void TearDown() override {
-    setShift(false);
-    StartedProgram::TearDown();
   }
 
   // Runs the program's own loop over what has been posted, as the running program does, until nothing is
@@ -114,12 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                             [](HWND sink) {
                               PostMessageW(sink, WM_KEYDOWN, VK_APPS, 0x015D0001);
                               PostMessageW(sink, WM_KEYUP, VK_APPS, 0xC15D0001);
-                            }},
-                    MenuKey{"shift_f10",
-                            [](HWND sink) {
-                              setShift(true);
-                              PostMessageW(sink, WM_SYSKEYDOWN, VK_F10, 0x00440001);
-                              PostMessageW(sink, WM_SYSKEYUP, VK_F10, 0xC0440001);
                             }},
                     // What the system sends for the context-menu key to a window that does not take it first.
                     MenuKey{"keyboard_context_menu_message",
