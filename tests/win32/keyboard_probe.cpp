@@ -236,6 +236,27 @@ int wmain(int argc, wchar_t** argv) {
   pumpUntil([&] { return focusOf(process.dwThreadId) == sink && GetForegroundWindow() == main; }, 5000);
   expect(GetForegroundWindow() == main && focusOf(process.dwThreadId) == sink, "Main in front, the focus on the sink");
 
+  // What a reader says of the sink when it has the focus: its name, then what its keys do.
+  IAccessible* focused = nullptr;
+  if (sink != nullptr) {
+    AccessibleObjectFromWindow(sink, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&focused));
+  }
+  if (focused != nullptr) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    focused->get_accName(self, &text);
+    const std::wstring name = take(text);
+    text = nullptr;
+    focused->get_accDescription(self, &text);
+    const std::wstring description = take(text);
+    std::printf("the sink: [%ls] [%ls]\n", name.c_str(), description.c_str());
+    expect(name == L"Ask your question out loud" && description.find(L"Enter") != std::wstring::npos,
+           "the sink's name, and a description that tells of Enter");
+    focused->Release();
+  }
+
   // Return: one consultation, heard once with its text, the focus staying on the sink.
   tap(VK_RETURN);
   const bool answered = pumpUntil([&] { return !windowText(answer).empty() && count(kLiveRegionChanged, answer) > 0; },
