@@ -5,7 +5,6 @@
 #include <oleacc.h>
 #include <uiautomationcore.h>
 
-
 namespace forms::win32 {
 
 namespace {

@@ -3,9 +3,10 @@
 #include "forms/internal.h"
 #include "native.h"
 
-namespace forms::win32 {
+namespace forms::backend {
 
-int trackMenu(Form& form, Menu& menu, const backend::Point* clientAt) {
+int popupMenu(Form& form, Menu& menu, std::optional<Point> clientAt) {
+  using namespace win32;
   HMENU popup = check(CreatePopupMenu(), "CreatePopupMenu (" + menu.name() + ")");
   UINT_PTR command = 0;
   for (const MenuItem* item : menu.items()) {
@@ -17,7 +18,7 @@ int trackMenu(Form& form, Menu& menu, const backend::Point* clientAt) {
   }
   HWND owner = form.native()->hwnd;
   POINT at{};
-  if (clientAt != nullptr) {
+  if (clientAt) {
     const Scale scale{form.native()->dpi};
     at = {scale.toDevice(clientAt->x), scale.toDevice(clientAt->y)};
     ClientToScreen(owner, &at);
@@ -26,20 +27,12 @@ int trackMenu(Form& form, Menu& menu, const backend::Point* clientAt) {
   } else {
     check(GetCursorPos(&at), "GetCursorPos");
   }
-  MenuShown shown{owner, popup, clientAt};
+  MenuShown shown{owner, popup, clientAt ? &*clientAt : nullptr};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   const BOOL chosen = TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y,
                                      0, owner, nullptr);
   DestroyMenu(popup);
   return chosen > 0 ? chosen - 1 : -1;
-}
-
-}  // namespace forms::win32
-
-namespace forms::backend {
-
-int popupMenu(Form& form, Menu& menu, std::optional<Point> at) {
-  return win32::trackMenu(form, menu, at ? &*at : nullptr);
 }
 
 }  // namespace forms::backend

@@ -136,10 +136,6 @@ void loadFunction(Function& function, const wchar_t* library, const char* name) 
                                : nullptr;
 }
 
-// Shows a pop-up menu at the pointer, or at a point of the form's client area in logical pixels with its
-// first item current; returns the chosen item's position or -1.
-int trackMenu(Form& form, Menu& menu, const backend::Point* clientAt);
-
 // Return, the context-menu key and Shift+F10 on the focused control, offered to the program before the
 // dialog handling and the control itself see them; true when the program took the key (or its release).
 bool takeKey(const MSG& message);
