@@ -137,13 +137,10 @@ class Accessible final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (isSelf(child)) {
-      // A form read in full is a dialog, as the system's own dialogs are: readers read its text on opening.
-      const Control* control = controlOf(hwnd_);
-      if (control == nullptr || control->kind() != ControlKind::Form || !static_cast<const Form&>(*control).props().readInFull) {
-        return standard_->get_accRole(child, role);
-      }
+      const long own = ownRole(controlOf(hwnd_));
+      if (own == 0) return standard_->get_accRole(child, role);
       role->vt = VT_I4;
-      role->lVal = ROLE_SYSTEM_DIALOG;
+      role->lVal = own;
       return S_OK;
     }
     return withElement(child, [&](const a11y::Element& element) {
@@ -260,6 +257,17 @@ class Accessible final : public IAccessible {
 
  private:
   ~Accessible() { standard_->Release(); }
+
+  // A form read in full is a dialog, as the system's own dialogs are, whose text readers read on opening;
+  // a frame is a grouping under its caption, as a group box is. 0: the system's role.
+  static long ownRole(const Control* control) {
+    if (control == nullptr) return 0;
+    if (control->kind() == ControlKind::Frame) return ROLE_SYSTEM_GROUPING;
+    if (control->kind() == ControlKind::Form && static_cast<const Form*>(control)->props().readInFull) {
+      return ROLE_SYSTEM_DIALOG;
+    }
+    return 0;
+  }
 
   static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
