@@ -120,6 +120,48 @@ class ElementAccessible : public QAccessibleInterface, public QAccessibleActionI
   int index_;
 };
 
+// A frame's caption as a label of the frame's container, at the top edge of the frame where it is
+// drawn. A screen reader that reads a window in full reads its labels, and skips one that only
+// repeats the name of the object holding it: inside the frame, which is named by its caption, the
+// caption would never be read.
+class CaptionAccessible : public QAccessibleInterface {
+ public:
+  explicit CaptionAccessible(QWidget* frame) : frame_(frame) {}
+
+  bool isValid() const override { return frame_ && controlOf(frame_.data()) != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return frame_ ? frame_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return frame_ ? QAccessible::queryAccessibleInterface(frame_->parentWidget()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text kind) const override {
+    const Control* control = frame_ ? controlOf(frame_.data()) : nullptr;
+    if (control == nullptr || kind != QAccessible::Name) return {};
+    return QString::fromStdString(static_cast<const Frame*>(control)->caption());
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QRect rect() const override {
+    if (!frame_) return {};
+    return {frame_->mapToGlobal(QPoint(0, 0)), QSize(frame_->width(), frame_->fontMetrics().height())};
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) state.invalid = true;
+    else if (!frame_->isVisible()) state.invisible = true;
+    return state;
+  }
+
+ private:
+  QPointer<QWidget> frame_;
+};
+
 // A form, picture box or frame: its windowed children as Qt lists them, then its elements. Windowed
 // controls always lie in front of the window-less ones, so the whole list runs front to back, and
 // Qt's search for the child at a point, which takes the first in the list, finds what is in front.
@@ -129,6 +171,9 @@ class ContainerAccessible : public QAccessibleWidget {
   ~ContainerAccessible() override {
     for (QAccessibleInterface* element : elements_) {
       if (element != nullptr) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(element));
+    }
+    for (QAccessibleInterface* caption : captions_) {
+      if (caption != nullptr) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(caption));
     }
   }
   ContainerAccessible(const ContainerAccessible&) = delete;
@@ -140,22 +185,54 @@ class ContainerAccessible : public QAccessibleWidget {
     return QAccessibleWidget::text(kind);
   }
 
-  int childCount() const override { return QAccessibleWidget::childCount() + elementCount(); }
+  int childCount() const override {
+    return QAccessibleWidget::childCount() + elementCount() + static_cast<int>(framesWithCaptions().size());
+  }
 
+  // The windowed children, the elements, then the captions of the frames among the children.
   QAccessibleInterface* child(int index) const override {
     const int windowed = QAccessibleWidget::childCount();
     if (index < windowed) return QAccessibleWidget::child(index);
-    return elementAt(index - windowed);
+    const int elements = elementCount();
+    if (index < windowed + elements) return elementAt(index - windowed);
+    return captionAt(index - windowed - elements);
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (std::size_t i = 0; i < elements_.size(); ++i) {
       if (elements_[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
     }
+    for (std::size_t i = 0; i < captions_.size(); ++i) {
+      if (captions_[i] == child) return QAccessibleWidget::childCount() + elementCount() + static_cast<int>(i);
+    }
     return QAccessibleWidget::indexOfChild(child);
   }
 
  private:
+  std::vector<QWidget*> framesWithCaptions() const {
+    std::vector<QWidget*> frames;
+    const Container* container = containerOf(widget());
+    if (container == nullptr) return frames;
+    for (const Control* child : container->children()) {
+      if (child->kind() == ControlKind::Frame && !static_cast<const Frame*>(child)->caption().empty()) {
+        if (QWidget* frame = widgetOf(*child)) frames.push_back(frame);
+      }
+    }
+    return frames;
+  }
+
+  QAccessibleInterface* captionAt(int index) const {
+    const std::vector<QWidget*> frames = framesWithCaptions();
+    if (index < 0 || index >= static_cast<int>(frames.size())) return nullptr;
+    const auto slot = static_cast<std::size_t>(index);
+    if (captions_.size() <= slot) captions_.resize(slot + 1, nullptr);
+    if (captions_[slot] == nullptr) {
+      captions_[slot] = new CaptionAccessible(frames[slot]);
+      QAccessible::registerAccessibleInterface(captions_[slot]);
+    }
+    return captions_[slot];
+  }
+
   int elementCount() const {
     const Container* container = containerOf(widget());
     return container == nullptr ? 0 : static_cast<int>(a11y::elements(*container).size());
@@ -174,6 +251,7 @@ class ContainerAccessible : public QAccessibleWidget {
   }
 
   mutable std::vector<QAccessibleInterface*> elements_;
+  mutable std::vector<QAccessibleInterface*> captions_;
 };
 
 QAccessibleInterface* containerFactory(const QString&, QObject* object) {
@@ -182,7 +260,11 @@ QAccessibleInterface* containerFactory(const QString&, QObject* object) {
   const Container* container = containerOf(widget);
   if (container == nullptr) return nullptr;
   switch (container->kind()) {
-    case ControlKind::Form: return new ContainerAccessible(widget, QAccessible::Window);
+    // A screen reader reads an alert in full as it opens: its name, every text inside, then the focus.
+    case ControlKind::Form:
+      return new ContainerAccessible(widget, static_cast<const Form*>(container)->props().readInFull
+                                                 ? QAccessible::AlertMessage
+                                                 : QAccessible::Window);
     case ControlKind::Frame: return new ContainerAccessible(widget, QAccessible::Grouping);
     default: return new ContainerAccessible(widget, QAccessible::Pane);
   }
@@ -190,11 +272,17 @@ QAccessibleInterface* containerFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-void installAccessibility() { QAccessible::installFactory(containerFactory); }
+void installAccessibility() {
+  QAccessible::installFactory(containerFactory);
+  installAnnouncements();
+}
 
 void bindForScreenReaders(const Control& control, QWidget& widget) {
   const std::string name = a11y::name(control);
   if (!name.empty() && control.kind() == ControlKind::TextBox) widget.setAccessibleName(QString::fromStdString(name));
+  if (!control.accessibleDescription().empty()) {
+    widget.setAccessibleDescription(QString::fromStdString(control.accessibleDescription()));
+  }
   // A container's widget may have been asked for its interface while it was made (a group box names
   // itself after its title), before it stood for a control: that one is dropped, and the next
   // question gets the container's own.

@@ -20,6 +20,10 @@ namespace forms {
 
 struct Native {
   QPointer<QWidget> widget;
+  // Forms only: the unseen widget that reads a live box's text out (see announcement.cpp).
+  QPointer<QWidget> announcer;
+  // Forms only: the control that had the focus when the form was disabled, to get it back.
+  QPointer<QWidget> focusWhenDisabled;
   // Forms only: the moves the window system has not reported back yet.
   qt::PendingMoves pendingMoves;
   // Forms only: where the window system leaves the window where it is, the form's contents move
@@ -76,6 +80,7 @@ const QIcon& icon(const std::string& name);
 // Screen readers: the accessible view of containers, installed once the application exists, and a
 // widget's part in it, given once the widget stands for its control.
 void installAccessibility();
+void installAnnouncements();
 void bindForScreenReaders(const Control& control, QWidget& widget);
 
 // The platform for QApplication when the user has not chosen one; null to leave it to Qt.

@@ -1,5 +1,7 @@
 // Text boxes: a line edit, or a plain-text edit for multi-line boxes; their text and the focus.
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPalette>
@@ -8,7 +10,10 @@
 #include <QString>
 #include <QStyleHints>
 
+#include <optional>
+
 #include "forms/backend.h"
+#include "forms/events.h"
 #include "native.h"
 
 namespace forms::qt {
@@ -24,6 +29,15 @@ bool outsideItsWindow(const QWidget& widget) {
   return area.isEmpty();
 }
 
+// The keys the program may take: Return (or the keypad's Enter), and Shift+F10, which Qt itself
+// leaves alone. The context-menu key reaches the box as a context-menu event from the keyboard.
+std::optional<Key> programKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+  if ((event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && held == Qt::NoModifier) return Key::Return;
+  if (event.key() == Qt::Key_F10 && held == Qt::ShiftModifier) return Key::ContextMenu;
+  return std::nullopt;
+}
+
 // The middle button pastes nothing into a box: with no X selection to paste, Qt's paste into a
 // plain-text edit crashes. A press on a box stays the box's, whatever it did with it: one it ignored (the
 // right button) would reach the container below, and the pictures' handlers there.
@@ -33,6 +47,27 @@ class Edit : public Base {
   using Base::Base;
 
  protected:
+  // A key the program takes is swallowed, so that the box's own menu never opens from the keyboard.
+  // A key held down repeats: only its first press counts, as a held mouse button presses once.
+  bool event(QEvent* event) override {
+    std::optional<Key> key;
+    if (event->type() == QEvent::KeyPress) {
+      key = programKey(*static_cast<QKeyEvent*>(event));
+      if (key && static_cast<QKeyEvent*>(event)->isAutoRepeat() && takesKeys()) return true;
+    } else if (event->type() == QEvent::ContextMenu &&
+               static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+      key = Key::ContextMenu;
+    }
+    if (key) {
+      Control* control = controlOf(this);
+      if (control != nullptr && events::keyDown(*control, *key)) {
+        event->accept();
+        return true;
+      }
+    }
+    return Base::event(event);
+  }
+
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::MiddleButton) Base::mousePressEvent(event);
     event->accept();
@@ -60,6 +95,12 @@ class Edit : public Base {
   }
 
  private:
+  bool takesKeys() const {
+    const Control* control = controlOf(this);
+    return control != nullptr && control->kind() == ControlKind::TextBox &&
+           static_cast<const TextBox*>(control)->KeyDown != nullptr;
+  }
+
   int restoreFlashTime_ = -1;
 };
 
@@ -123,8 +164,6 @@ std::string text(const TextBox& box) {
   if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) return lines->toPlainText().toStdString();
   return static_cast<QLineEdit*>(widget)->text().toStdString();
 }
-
-void announce(TextBox&, const std::string&) {}
 
 void setFocus(Control& control) {
   // A window that is not active yet gives this control the focus when it becomes active.
