@@ -318,6 +318,7 @@ int wmain(int argc, wchar_t** argv) {
   expect(IsWindowEnabled(main) && visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr,
          "Back closes Help and Main takes input again");
   pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);
+  expect(focusOf(process.dwThreadId) == sink, "the focus back on the sink");
   keys({{VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}});
   checkMenuOpened("Shift+F10", box);
   tap(VK_DOWN);
