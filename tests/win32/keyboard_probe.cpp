@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "msaa_reader.h"
+
 namespace {
 
 constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
@@ -33,85 +35,6 @@ std::wstring windowText(HWND hwnd) {
   wchar_t text[512] = {};
   SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
   return text;
-}
-
-std::wstring take(BSTR value) {
-  std::wstring result = value != nullptr ? value : L"";
-  SysFreeString(value);
-  return result;
-}
-
-// What a screen reader reads of an object: its role, name and value, and for a dialog the names of all
-// its descendants, in order.
-struct Read {
-  long role = -1;
-  std::wstring name, value, contents;
-};
-
-void readDescendants(IAccessible* object, std::wstring& into, int depth) {
-  long count = 0;
-  if (depth > 4 || FAILED(object->get_accChildCount(&count)) || count <= 0) return;
-  std::vector<VARIANT> children(static_cast<std::size_t>(count));
-  long got = 0;
-  if (FAILED(AccessibleChildren(object, 0, count, children.data(), &got))) return;
-  for (long i = 0; i < got; ++i) {
-    VARIANT& child = children[static_cast<std::size_t>(i)];
-    if (child.vt == VT_DISPATCH && child.pdispVal != nullptr) {
-      IAccessible* inner = nullptr;
-      if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&inner)))) {
-        VARIANT self{};
-        self.vt = VT_I4;
-        self.lVal = CHILDID_SELF;
-        // A child window comes as its window object, whose content is its client area's: read that. (Wine's
-        // window objects answer nothing, not even their role.)
-        VARIANT role{};
-        HWND window = nullptr;
-        const HRESULT known = inner->get_accRole(self, &role);
-        if ((FAILED(known) || (role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_WINDOW)) &&
-            SUCCEEDED(WindowFromAccessibleObject(inner, &window)) && window != nullptr) {
-          IAccessible* client = nullptr;
-          if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                                   reinterpret_cast<void**>(&client))) &&
-              client != nullptr) {
-            inner->Release();
-            inner = client;
-          }
-        }
-        BSTR name = nullptr;
-        inner->get_accName(self, &name);
-        into += take(name) + L"|";
-        readDescendants(inner, into, depth + 1);
-        inner->Release();
-      }
-    } else if (child.vt == VT_I4) {
-      BSTR name = nullptr;
-      object->get_accName(child, &name);
-      into += take(name) + L"|";
-    }
-    VariantClear(&child);
-  }
-}
-
-Read readObject(HWND hwnd, LONG objectId, LONG childId, bool descendants) {
-  Read read;
-  IAccessible* object = nullptr;
-  VARIANT child{};
-  if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(objectId), static_cast<DWORD>(childId), &object,
-                                       &child)) ||
-      object == nullptr) {
-    return read;
-  }
-  VARIANT role{};
-  if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4) read.role = role.lVal;
-  BSTR text = nullptr;
-  object->get_accName(child, &text);
-  read.name = take(text);
-  text = nullptr;
-  object->get_accValue(child, &text);
-  read.value = take(text);
-  if (descendants) readDescendants(object, read.contents, 0);
-  object->Release();
-  return read;
 }
 
 struct Heard {
@@ -237,25 +160,10 @@ int wmain(int argc, wchar_t** argv) {
   expect(GetForegroundWindow() == main && focusOf(process.dwThreadId) == sink, "Main in front, the focus on the sink");
 
   // What a reader says of the sink when it has the focus: its name, then what its keys do.
-  IAccessible* focused = nullptr;
-  if (sink != nullptr) {
-    AccessibleObjectFromWindow(sink, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&focused));
-  }
-  if (focused != nullptr) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    focused->get_accName(self, &text);
-    const std::wstring name = take(text);
-    text = nullptr;
-    focused->get_accDescription(self, &text);
-    const std::wstring description = take(text);
-    std::printf("the sink: [%ls] [%ls]\n", name.c_str(), description.c_str());
-    expect(name == L"Ask your question out loud" && description.find(L"Enter") != std::wstring::npos,
-           "the sink's name, and a description that tells of Enter");
-    focused->Release();
-  }
+  const Read focused = readObject(sink, OBJID_CLIENT, CHILDID_SELF, false);
+  std::printf("the sink: [%ls] [%ls]\n", focused.name.c_str(), focused.description.c_str());
+  expect(focused.name == L"Ask your question out loud" && focused.description.find(L"Enter") != std::wstring::npos,
+         "the sink's name, and a description that tells of Enter");
 
   // Return: one consultation, heard once with its text, the focus staying on the sink.
   tap(VK_RETURN);
@@ -293,25 +201,12 @@ int wmain(int argc, wchar_t** argv) {
     const std::size_t frame = contents.find(L"Please Read:|");
     const std::size_t text = contents.find(std::wstring(kHelpText) + L"|");
     const std::size_t back = contents.find(L"Back|");
+    expect(started->read.role == ROLE_SYSTEM_DIALOG, "with the dialog role");
     expect(started->read.name == L"Help on the Quorb", "its caption");
     // Children come front-most first, and Back lies over the frame; readers speak the focused Back on its own.
     expect(frame != std::wstring::npos && text != std::wstring::npos && frame < text, "Please Read:, then the whole text");
     expect(back != std::wstring::npos, "and the Back button");
   }
-  IAccessible* client = nullptr;
-  if (help != nullptr) {
-    AccessibleObjectFromWindow(help, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&client));
-  }
-  if (client != nullptr) {
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VARIANT role{};
-    client->get_accRole(self, &role);
-    expect(role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_DIALOG, "Help's client area has the dialog role");
-    client->Release();
-  }
-
   // Back, focused in Help, takes Return as a button does; then Shift+F10 opens the menu again.
   tap(VK_RETURN);
   pumpUntil([&] { return visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr && IsWindowEnabled(main); }, 5000);
