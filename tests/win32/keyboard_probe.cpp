@@ -1,8 +1,8 @@
 // Uses a running Quorb.exe from another process with the keyboard alone, as a blind user does, and listens
 // as a screen reader does, through a WinEvent hook out of context, reading each object it hears about:
 // Return on the sink gives one answer, heard as a live region with its text; the context-menu key and
-// Shift+F10 open the program's menu at the ball with Help current, then Exit below it; Help starts as a
-// dialog whose caption, frame, text and button can be read.
+// Shift+F10 open the program's menu at the ball with Help current, then Exit below it, while the answer box
+// keeps its own menu; Help starts as a dialog whose caption, frame, text and button can be read.
 //   keyboard_probe <Quorb.exe>: prints what it heard and exits 0 when everything was as expected.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -214,6 +214,23 @@ int wmain(int argc, wchar_t** argv) {
          "Back closes Help and Main takes input again");
   pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);
   expect(focusOf(process.dwThreadId) == sink, "the focus back on the sink");
+
+  // The answer box keeps its own menu for the key, as for the right button: nothing current in it, so
+  // Return only closes it.
+  tap(VK_TAB);
+  pumpUntil([&] { return focusOf(process.dwThreadId) == answer; }, 3000);
+  expect(focusOf(process.dwThreadId) == answer, "Tab to the answer box");
+  tap(VK_APPS);
+  expect(pumpUntil([] { return openMenu() != nullptr; }, 5000), "the context-menu key there opens a menu");
+  tap(VK_RETURN);
+  pumpUntil([] { return openMenu() == nullptr; }, 3000);
+  pumpFor(300);
+  expect(openMenu() == nullptr && visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr,
+         "the edit box's own, which Return closes without opening Help");
+  tap(VK_TAB);
+  pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);
+  expect(focusOf(process.dwThreadId) == sink, "Tab back to the sink");
+
   keys({{VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}});
   checkMenuOpened("Shift+F10", box);
   tap(VK_DOWN);
