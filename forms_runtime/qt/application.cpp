@@ -56,6 +56,7 @@ void initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   registerPictures();
   qt::installAccessibility();
+  qt::watchScreenReaderSwitch();
   // The user moves the focus too, by clicking or with Tab.
   QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
     if (Control* control = qt::controlOf(now)) internal::focusMoved(*control);

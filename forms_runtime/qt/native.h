@@ -81,6 +81,8 @@ const QIcon& icon(const std::string& name);
 // widget's part in it, given once the widget stands for its control.
 void installAccessibility();
 void installAnnouncements();
+// Turns Qt's bridge to the accessibility bus on when the session's accessibility switch goes on.
+void watchScreenReaderSwitch();
 void bindForScreenReaders(const Control& control, QWidget& widget);
 
 // The platform for QApplication when the user has not chosen one; null to leave it to Qt.

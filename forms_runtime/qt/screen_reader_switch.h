@@ -1,0 +1,29 @@
+// The desktop's accessibility switch, heard while the program runs (see screen_reader_switch.cpp).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class QDBusError;
+
+namespace forms::qt {
+
+class ScreenReaderSwitch : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ScreenReaderSwitch(QObject* parent);
+
+ private Q_SLOTS:
+  void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+  void statusRead(const QVariantMap& status);
+  void addressRead(const QString& address);
+  void failed(const QDBusError& error);
+
+ private:
+  void switchedOn();
+};
+
+}  // namespace forms::qt
