@@ -143,15 +143,16 @@ int wmain(int argc, wchar_t** argv) {
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     return 3;
   }
-  program = process.dwProcessId;
-  // Hooked for every process, as screen readers hook, and sorted by the window's process: Wine (8.0) hooks
-  // nothing when given the program's process id.
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, listen, 0, 0,
-                                       WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-  expect(hook != nullptr, "a WinEvent hook on the program, out of context");
   HWND main = nullptr;
   pumpUntil([&] { return (main = visibleWindow(L"QuorbForm", L"The Quorb by ZORVIX!")) != nullptr; }, 20000);
   expect(main != nullptr, "Main's window");
+  // The reader starts listening only now, after the program: nothing needs to be switched on in it.
+  // Hooked for every process, as screen readers hook, and sorted by the window's process: Wine (8.0) hooks
+  // nothing when given the program's process id.
+  program = process.dwProcessId;
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, listen, 0, 0,
+                                       WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  expect(hook != nullptr, "a WinEvent hook for every process, out of context, set after the program started");
   HWND box = main != nullptr ? FindWindowExW(main, nullptr, L"QuorbPictureBox", nullptr) : nullptr;
   HWND answer = box != nullptr ? FindWindowExW(box, nullptr, L"EDIT", nullptr) : nullptr;
   HWND sink = main != nullptr ? FindWindowExW(main, nullptr, L"EDIT", nullptr) : nullptr;
