@@ -55,14 +55,14 @@ class Win32Keys : public StartedProgram {
 };
 
 // What the open menu shows, read from its own window while it is up.
-struct MenuSeen {
+struct OpenMenu {
   bool firstCurrent = false;
   bool secondCurrent = true;
   RECT place{};
 };
 
-MenuSeen readOpenMenu() {
-  MenuSeen seen;
+OpenMenu readOpenMenu() {
+  OpenMenu seen;
   HWND window = FindWindowW(L"#32768", nullptr);
   const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
   seen.firstCurrent = (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0;
@@ -80,7 +80,7 @@ struct MenuKey {
 class MenuKeys : public Win32Keys, public testing::WithParamInterface<MenuKey> {};
 
 TEST_P(MenuKeys, OpenTheProgramsMenuAtTheBallWithHelpCurrent) {
-  MenuSeen seen;
+  OpenMenu seen;
   ft::duringNextModal([&] { seen = readOpenMenu(); });
   ft::answerMenu(0);
   GetParam().send(hwndOf(main->txtGetFocas));
