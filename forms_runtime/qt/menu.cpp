@@ -56,6 +56,7 @@ int popupMenu(Form& form, Menu& menu, std::optional<Point> at) {
     place = surface->mapToGlobal(QPoint(at->x, at->y));
     // Current from the start, so that a screen reader reads it out as the menu opens.
     popup.firstCurrent = true;
+    popup.setProperty(qt::kMenuOpenedAtAPoint, true);
   }
   internal::callHook(internal::HookPoint::MenuShown, &popup);
   const QAction* chosen = popup.exec(place);

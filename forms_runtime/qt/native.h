@@ -77,6 +77,9 @@ void mousePressed(QWidget& surface, QMouseEvent& event);
 const QPixmap& picture(const std::string& name);
 const QIcon& icon(const std::string& name);
 
+// The property a pop-up menu opened at a point of the form, not at the pointer, carries.
+inline constexpr char kMenuOpenedAtAPoint[] = "quorbOpenedAtAPoint";
+
 // Screen readers: the accessible view of containers, installed once the application exists, and a
 // widget's part in it, given once the widget stands for its control.
 void installAccessibility();

@@ -3,16 +3,19 @@
 #include "forms/testing.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimerEvent>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <csignal>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <unistd.h>
 
@@ -96,13 +99,25 @@ int styleShown(const QMessageBox& box) {
   return style;
 }
 
-void menuShown(QMenu& menu) {
+// Where the menu opened and which item is current are read once it is up.
+void recordShown(QMenu& menu, bool atPointer) {
   std::vector<std::string> items;
   for (const QAction* action : menu.actions()) items.push_back(action->text().toStdString());
-  drivers::recordMenu(std::move(items));
+  std::optional<MenuSeen::Pixel> at;
+  if (!atPointer) {
+    const QPoint client = menu.parentWidget()->mapFromGlobal(menu.pos());
+    at = MenuSeen::Pixel{client.x(), client.y()};
+  }
+  const int current = menu.activeAction() == nullptr ? -1 : static_cast<int>(menu.actions().indexOf(menu.activeAction()));
+  drivers::recordMenu(std::move(items), at, current);
+}
+
+void menuShown(QMenu& menu) {
   const int answer = drivers::takeMenuAnswer();
+  const bool atPointer = !menu.property(qt::kMenuOpenedAtAPoint).toBool();
   // What else happens while the menu is up, then a left click on the item, or the menu closed.
-  new InModalLoop(menu, [&menu, answer] {
+  new InModalLoop(menu, [&menu, answer, atPointer] {
+    recordShown(menu, atPointer);
     drivers::runDuringModal();
     if (answer < 0 || answer >= menu.actions().size()) {
       menu.close();
@@ -194,6 +209,30 @@ void type(TextBox& box, std::string_view text) {
   if (widget == nullptr || !box.form().Enabled()) return;
   box.SetFocus();
   QTest::keyClicks(widget, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void pressKey(Form& form, Keystroke key) {
+  drivers::installHook();
+  QWidget* widget = window(form);
+  if (widget == nullptr || !widget->isVisible()) return;
+  // Through the window, as the window system delivers keys, so that Qt turns the context-menu key into
+  // its context-menu event as it does for the user's.
+  QWindow* handle = widget->windowHandle();
+  switch (key) {
+    case Keystroke::Return: QTest::keyClick(handle, Qt::Key_Return); break;
+    case Keystroke::MenuKey: {
+      // The X platform follows the key's press with a context-menu event from the keyboard; the
+      // driver does the same, on every platform.
+      QTest::keyPress(handle, Qt::Key_Menu);
+      const QPoint pointer = QCursor::pos();
+      QWindowSystemInterface::handleContextMenuEvent(handle, false, handle->mapFromGlobal(pointer), pointer,
+                                                     Qt::NoModifier);
+      QCoreApplication::processEvents();
+      QTest::keyRelease(handle, Qt::Key_Menu);
+      break;
+    }
+    case Keystroke::ShiftF10: QTest::keyClick(handle, Qt::Key_F10, Qt::ShiftModifier); break;
+  }
 }
 
 void closeByFrame(Form& form) {

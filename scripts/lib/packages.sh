@@ -33,12 +33,13 @@ ensure_packages() {
 }
 
 # What building and starting the Linux program needs, on a virtual display too (scripts/run).
-QUORB_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-wayland libxcb1-dev
+QUORB_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev
   libfontconfig-dev fonts-dejavu-core xvfb xauth openbox x11-utils imagemagick)
 # What building and testing it needs besides.
 QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdotool python3 python3-pil
   fonts-urw-base35 desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file lintian man-db
-  mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils dbus at-spi2-core python3-pyatspi)
+  mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils dbus at-spi2-core python3-pyatspi
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin)
 # What the Windows program and its tests under Wine need.
 # fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
 QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3-pefile icoutils zip)

@@ -266,8 +266,9 @@ class AtspiTest(unittest.TestCase):
         subprocess.run(["xdotool", "mousemove", str(ball.x + 50), str(ball.y + 50), "click", "3"], check=True)
         pump(0.5)
         subprocess.run(["xdotool", "key", "Down", "Return"], check=True)
-        help_frame = wait_until(lambda: find(self.program.app, "frame", "Help on the Quorb"))
-        self.assertIsNotNone(help_frame, "no frame named Help on the Quorb")
+        # An alert, so that a screen reader reads it in full as it opens.
+        help_frame = wait_until(lambda: find(self.program.app, "alert", "Help on the Quorb"))
+        self.assertIsNotNone(help_frame, "no alert named Help on the Quorb")
         group = find(help_frame, "panel", "Please Read:")
         self.assertIsNotNone(group)
         self.assertEqual([child.getRoleName() for child in group], ["label"])

@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""Quorb with Orca itself: what the screen reader says when the ball is used from the keyboard.
+
+ctest runs it inside tests/qt/with_xvfb.sh under dbus-run-session:  orca_test.py PROGRAM
+The session is a desktop's: the accessibility bus is up before the program starts, nothing asks the
+toolkit to be accessible in advance, and Orca speaks through speech-dispatcher and espeak-ng into
+libao's null driver. What Orca says is read from its debug log, one "SPEECH OUTPUT" line each.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import pyatspi
+
+PROGRAM = None
+HELP_TEXT = ("Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then "
+             "click anywhere on the enchanted Quorb. It will reveal your destiny!!!")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+# Generous: the machine may be busy with other tests; every wait ends as soon as its line is there.
+TIMEOUT = 20.0
+
+SPEECHD_CONF = """\
+AudioOutputMethod "libao"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+"""
+# Orca writes its debug log through a block-buffered file; reopened line-buffered, each line is in the
+# file as soon as Orca has spoken it.
+CUSTOMIZATIONS = """\
+import orca.debug
+if orca.debug.debugFile is not None:
+    _name = orca.debug.debugFile.name
+    orca.debug.debugFile.flush()
+    orca.debug.debugFile = open(_name, "a", buffering=1)
+"""
+
+
+def stop(process):
+    if process is None or process.poll() is not None:
+        return
+    os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", *names], check=True)
+
+
+def as_said(text):
+    """Text as Orca says it: it ends an utterance with a full stop where the text ends without a mark."""
+    return text if text[-1:] in ".!?" else text + "."
+
+
+def answer_shown(pid):
+    """The text of the answer box, read through the accessibility bus as Orca reads it."""
+    def walk(node):
+        yield node
+        for child in node:
+            if child is not None:
+                yield from walk(child)
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            for node in walk(app):
+                if node.getRoleName() == "text" and node.name == "Answer":
+                    text = node.queryText()
+                    return text.getText(0, text.characterCount)
+    return None
+
+
+class Session:
+    """The screen reader's side of a desktop session, in a scratch home of its own."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="quorb-orca.")
+        home = os.path.join(self.root, "home")
+        config = os.path.join(self.root, "config")
+        runtime = os.path.join(self.root, "runtime")
+        self.prefs = os.path.join(self.root, "orca")
+        for folder in (home, os.path.join(config, "speech-dispatcher"), runtime, self.prefs):
+            os.makedirs(folder, mode=0o700)
+        with open(os.path.join(home, ".libao"), "w") as out:
+            out.write("default_driver=null\n")
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as out:
+            out.write(SPEECHD_CONF)
+        with open(os.path.join(self.prefs, "orca-customizations.py"), "w") as out:
+            out.write(CUSTOMIZATIONS)
+        self.log = os.path.join(self.root, "orca-debug.log")
+        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
+                        XDG_DATA_HOME=os.path.join(self.root, "data"), XDG_CACHE_HOME=os.path.join(self.root, "cache"))
+        self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.speechd = None
+        self.orca = None
+        self.program = None
+        self.read = 0  # how many spoken lines the test has looked at
+
+    def start_accessibility_bus(self):
+        # A desktop starts the bus at login; the program finds it with the switch off.
+        subprocess.run(["gdbus", "call", "--session", "-d", "org.a11y.Bus", "-o", "/org/a11y/bus",
+                        "-m", "org.a11y.Bus.GetAddress"], check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
+
+    def start_program(self):
+        self.program = subprocess.Popen([PROGRAM], env=self.env, start_new_session=True)
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^The Quorb by ZORVIX!$"],
+                       check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
+
+    def start_orca(self):
+        self.speechd = subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0"], env=self.env,
+                                        start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.orca = subprocess.Popen(["orca", "--debug-file", self.log, "--user-prefs", self.prefs], env=self.env,
+                                     start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda line: line == "Screen reader on.")
+
+    def spoken(self):
+        try:
+            with open(self.log, errors="replace") as log:
+                return [m.group(1) for m in map(SPOKEN.search, log) if m]
+        except FileNotFoundError:
+            return []
+
+    def wait_for(self, wanted, what=None):
+        """The lines spoken since the last wait, up to the first that `wanted` accepts."""
+        end = time.monotonic() + TIMEOUT
+        while True:
+            lines = self.spoken()[self.read:]
+            for i, line in enumerate(lines):
+                if wanted(line):
+                    self.read += i + 1
+                    return lines[:i + 1]
+            if time.monotonic() > end:
+                raise AssertionError(f"Orca did not say {what or 'the line waited for'}; it said {lines}")
+            time.sleep(0.05)
+
+    def quiet_for(self, seconds):
+        """The lines spoken in the next few seconds."""
+        time.sleep(seconds)
+        lines = self.spoken()[self.read:]
+        self.read += len(lines)
+        return lines
+
+    def close(self):
+        print("Orca said:", *self.spoken(), sep="\n  ", file=sys.stderr)
+        for process in (self.program, self.orca, self.speechd):
+            stop(process)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class WithOrca:
+    """What a user of Orca hears, the same whichever of Orca and the program started first."""
+
+    orca_first = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+        try:
+            cls.session.start_accessibility_bus()
+            if cls.orca_first:
+                cls.session.start_orca()
+                cls.session.start_program()
+            else:
+                cls.session.start_program()
+                time.sleep(1.0)  # the program has read the switch, off, and settled
+                cls.session.start_orca()
+            cls.session.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink's name")
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def test_keys_give_the_answer_the_menu_and_help(self):
+        s = self.session
+        s.wait_for(lambda line: line.startswith("then press Enter"), "the sink's description")
+
+        key("Return")
+        heard = s.wait_for(lambda line: line.startswith("notification "), "the answer")
+        answer = heard[-1][len("notification "):]
+        self.assertEqual(answer, as_said(answer_shown(s.program.pid)), "the whole answer, as the box holds it")
+        later = s.quiet_for(1.5)
+        self.assertFalse([line for line in later if answer in line], f"the answer is said once: {later}")
+
+        for keys in (["Menu"], ["shift+F10"]):
+            with self.subTest(keys=keys):
+                key(*keys)
+                heard = s.wait_for(lambda line: line == "Help.", "the menu's first item")
+                key("Escape")
+                heard += s.quiet_for(1.0)
+                self.assertFalse([line for line in heard if "Undo" in line], heard)
+
+        key("Menu")
+        s.wait_for(lambda line: line == "Help.", "the menu's first item")
+        key("Return")
+        heard = s.wait_for(lambda line: line == "Back push button.", "the Back button")
+        self.assertIn("alert Help on the Quorb.", heard)
+        self.assertIn("Please Read: " + HELP_TEXT, heard)
+        self.assertLess(heard.index("alert Help on the Quorb."), heard.index("Please Read: " + HELP_TEXT))
+
+        # Back, and the focus is on the sink again, where Return consults once more.
+        key("space")
+        s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink after Help")
+        key("Return")
+        heard = s.wait_for(lambda line: line.startswith("notification "), "the answer after Help")
+        self.assertEqual(heard[-1], "notification " + as_said(answer_shown(s.program.pid)))
+
+
+class OrcaStartedFirst(WithOrca, unittest.TestCase):
+    orca_first = True
+
+
+class OrcaStartedAfterTheProgram(WithOrca, unittest.TestCase):
+    orca_first = False
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
