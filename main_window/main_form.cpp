@@ -50,8 +50,8 @@ void Main::Form_MouseDown(std::int16_t Button, std::int16_t, float, float) {
 // press at the centre of the ball's window, the menu key opens the pop-up menu there.
 bool Main::txtGetFocas_KeyDown(forms::Key KeyCode) {
   const forms::Bounds ball = BallMiddle.bounds();
-  const float X = static_cast<float>(ball.width / 2);
-  const float Y = static_cast<float>(ball.height / 2);
+  const float X = static_cast<float>(ball.width) / 2;
+  const float Y = static_cast<float>(ball.height) / 2;
   if (KeyCode == forms::Key::Return) {
     BallMiddle_MouseDown(forms::vbLeftButton, 0, X, Y);
   } else {

@@ -2,7 +2,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QString>
-#include <QTimer>
+#include <QMetaObject>
 #include <QWidget>
 
 #include "forms/backend.h"
@@ -56,7 +56,7 @@ void announce(TextBox& box, const std::string& text) {
   announcer->text = QString::fromStdString(text);
   // Shown from the event loop, once the handler has left the focus where it goes: a focus the
   // screen reader hears after the text would cut it off.
-  QTimer::singleShot(0, announcer, [announcer] { announcer->show(); });
+  QMetaObject::invokeMethod(announcer, "show", Qt::QueuedConnection);
 }
 
 }  // namespace forms::backend
