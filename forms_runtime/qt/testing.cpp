@@ -108,7 +108,7 @@ void recordShown(QMenu& menu, bool atPointer) {
     const QPoint client = menu.parentWidget()->mapFromGlobal(menu.pos());
     at = MenuSeen::Pixel{client.x(), client.y()};
   }
-  const int current = menu.activeAction() == nullptr ? -1 : static_cast<int>(menu.actions().indexOf(menu.activeAction()));
+  const int current = static_cast<int>(menu.actions().indexOf(menu.activeAction()));  // -1 for none
   drivers::recordMenu(std::move(items), at, current);
 }
 

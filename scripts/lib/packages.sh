@@ -33,8 +33,8 @@ ensure_packages() {
 }
 
 # What building and starting the Linux program needs, on a virtual display too (scripts/run).
-QUORB_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev
-  libfontconfig-dev fonts-dejavu-core xvfb xauth openbox x11-utils imagemagick)
+QUORB_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-base-private-dev qt6-wayland
+  libxcb1-dev libfontconfig-dev fonts-dejavu-core xvfb xauth openbox x11-utils imagemagick)
 # What building and testing it needs besides.
 QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdotool python3 python3-pil
   fonts-urw-base35 desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file lintian man-db

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Quorb with Orca itself: what the screen reader says when the ball is used from the keyboard.
 
-ctest runs it inside tests/qt/with_xvfb.sh under dbus-run-session:  orca_test.py PROGRAM
-The session is a desktop's: the accessibility bus is up before the program starts, nothing asks the
-toolkit to be accessible in advance, and Orca speaks through speech-dispatcher and espeak-ng into
-libao's null driver. What Orca says is read from its debug log, one "SPEECH OUTPUT" line each.
+ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py PROGRAM
+It starts a D-Bus session of its own, whose home is a scratch folder: Orca turns the desktop's
+accessibility setting on in the user's settings, which would stay on for every later session. The
+session is a desktop's: the accessibility bus is up before the program starts, with the switch off,
+and Orca speaks through speech-dispatcher and espeak-ng into libao's null driver. What Orca says is
+read from its debug log, one "SPEECH OUTPUT" line each.
 """
 import os
 import re
@@ -81,13 +83,12 @@ class Session:
     """The screen reader's side of a desktop session, in a scratch home of its own."""
 
     def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="quorb-orca.")
-        home = os.path.join(self.root, "home")
-        config = os.path.join(self.root, "config")
-        runtime = os.path.join(self.root, "runtime")
+        self.root = tempfile.mkdtemp(prefix="session.", dir=os.environ["HOME"])
+        home = os.environ["HOME"]
+        config = os.environ["XDG_CONFIG_HOME"]
         self.prefs = os.path.join(self.root, "orca")
-        for folder in (home, os.path.join(config, "speech-dispatcher"), runtime, self.prefs):
-            os.makedirs(folder, mode=0o700)
+        for folder in (os.path.join(config, "speech-dispatcher"), self.prefs):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
         with open(os.path.join(home, ".libao"), "w") as out:
             out.write("default_driver=null\n")
         with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as out:
@@ -95,8 +96,7 @@ class Session:
         with open(os.path.join(self.prefs, "orca-customizations.py"), "w") as out:
             out.write(CUSTOMIZATIONS)
         self.log = os.path.join(self.root, "orca-debug.log")
-        self.env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
-                        XDG_DATA_HOME=os.path.join(self.root, "data"), XDG_CACHE_HOME=os.path.join(self.root, "cache"))
+        self.env = dict(os.environ)
         self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         self.speechd = None
         self.orca = None
@@ -104,9 +104,14 @@ class Session:
         self.read = 0  # how many spoken lines the test has looked at
 
     def start_accessibility_bus(self):
-        # A desktop starts the bus at login; the program finds it with the switch off.
+        """A desktop starts the bus at login; the program finds it with the switch off."""
         subprocess.run(["gdbus", "call", "--session", "-d", "org.a11y.Bus", "-o", "/org/a11y/bus",
                         "-m", "org.a11y.Bus.GetAddress"], check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
+        switch = subprocess.run(["gdbus", "call", "--session", "-d", "org.a11y.Bus", "-o", "/org/a11y/bus", "-m",
+                                 "org.freedesktop.DBus.Properties.Get", "org.a11y.Status", "IsEnabled"],
+                                check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout
+        if "false" not in switch:
+            raise AssertionError(f"the accessibility switch is on before Orca starts: {switch}")
 
     def start_program(self):
         self.program = subprocess.Popen([PROGRAM], env=self.env, start_new_session=True)
@@ -223,6 +228,23 @@ class OrcaStartedAfterTheProgram(WithOrca, unittest.TestCase):
     orca_first = False
 
 
+def in_a_session_of_its_own(test):
+    """Runs one test class of this script in a D-Bus session whose services all keep their files in a
+    scratch home, so that each starts as a fresh desktop does."""
+    home = tempfile.mkdtemp(prefix="quorb-orca.")
+    try:
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   XDG_RUNTIME_DIR=os.path.join(home, "runtime"), QUORB_ORCA_SESSION="1")
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv, test], env=env).returncode
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
 if __name__ == "__main__":
+    if not os.environ.get("QUORB_ORCA_SESSION"):
+        failed = [test for test in ("OrcaStartedFirst", "OrcaStartedAfterTheProgram") if in_a_session_of_its_own(test)]
+        sys.exit(1 if failed else 0)
     PROGRAM = os.path.abspath(sys.argv.pop(1))
     unittest.main(verbosity=2)
