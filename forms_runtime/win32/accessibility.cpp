@@ -220,7 +220,9 @@ class Accessible final : public IAccessible {
     if (isSelf(child)) {
       // What the control is for, read after its name (the sink's keys).
       const Control* control = controlOf(hwnd_);
-      if (control == nullptr || control->accessibleDescription().empty()) return standard_->get_accDescription(child, text);
+      if (control == nullptr || control->accessibleDescription().empty()) {
+        return standard_->get_accDescription(child, text);
+      }
       *text = bstr(control->accessibleDescription());
       return S_OK;
     }

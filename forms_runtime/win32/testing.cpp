@@ -259,7 +259,9 @@ void pressKey(Form& form, Keystroke key) {
   if (form.native() == nullptr) return;
   HWND root = form.native()->hwnd;
   HWND focus = GetFocus();
-  if (!IsWindowVisible(root) || !IsWindowEnabled(root) || focus == nullptr || GetAncestor(focus, GA_ROOT) != root) return;
+  if (!IsWindowVisible(root) || !IsWindowEnabled(root) || focus == nullptr || GetAncestor(focus, GA_ROOT) != root) {
+    return;
+  }
   struct Stroke {
     WPARAM key;
     UINT down, up;

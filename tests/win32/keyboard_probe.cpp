@@ -176,7 +176,9 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("answer: %ls\n", shown.c_str());
   expect(count(kLiveRegionChanged, nullptr) == 1, "one announcement in all");
   const Heard* live = last(kLiveRegionChanged, answer);
-  if (live != nullptr) std::printf("read from the event: [%ls] [%ls]\n", live->read.name.c_str(), live->read.value.c_str());
+  if (live != nullptr) {
+    std::printf("read from the event: [%ls] [%ls]\n", live->read.name.c_str(), live->read.value.c_str());
+  }
   expect(live != nullptr && live->read.value == shown && !shown.empty(), "the answer's text read from the event");
   expect(live != nullptr && live->read.name == L"Answer", "under the answer box's name");
   expect(focusOf(process.dwThreadId) == sink, "the focus still on the sink");
@@ -205,12 +207,14 @@ int wmain(int argc, wchar_t** argv) {
     expect(started->read.role == ROLE_SYSTEM_DIALOG, "with the dialog role");
     expect(started->read.name == L"Help on the Quorb", "its caption");
     // Children come front-most first, and Back lies over the frame; readers speak the focused Back on its own.
-    expect(frame != std::wstring::npos && text != std::wstring::npos && frame < text, "Please Read:, then the whole text");
+    expect(frame != std::wstring::npos && text != std::wstring::npos && frame < text,
+           "Please Read:, then the whole text");
     expect(back != std::wstring::npos, "and the Back button");
   }
   // Back, focused in Help, takes Return as a button does; then Shift+F10 opens the menu again.
   tap(VK_RETURN);
-  pumpUntil([&] { return visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr && IsWindowEnabled(main); }, 5000);
+  pumpUntil([&] { return visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr && IsWindowEnabled(main); },
+            5000);
   expect(IsWindowEnabled(main) && visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr,
          "Back closes Help and Main takes input again");
   pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);
