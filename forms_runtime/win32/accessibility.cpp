@@ -27,21 +27,14 @@ struct Oleacc {
   bool ready = false;
 };
 
-template <class Function>
-void load(Function& function, const wchar_t* library, const char* name) {
-  HMODULE module = LoadLibraryW(library);
-  function = module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
-                               : nullptr;
-}
-
 const Oleacc* oleacc() {
   static const Oleacc loaded = [] {
     Oleacc functions;
-    load(functions.coInitializeEx, L"ole32.dll", "CoInitializeEx");
-    load(functions.sysAllocString, L"oleaut32.dll", "SysAllocString");
-    load(functions.createStdAccessibleObject, L"oleacc.dll", "CreateStdAccessibleObject");
-    load(functions.accessibleObjectFromWindow, L"oleacc.dll", "AccessibleObjectFromWindow");
-    load(functions.lresultFromObject, L"oleacc.dll", "LresultFromObject");
+    loadFunction(functions.coInitializeEx, L"ole32.dll", "CoInitializeEx");
+    loadFunction(functions.sysAllocString, L"oleaut32.dll", "SysAllocString");
+    loadFunction(functions.createStdAccessibleObject, L"oleacc.dll", "CreateStdAccessibleObject");
+    loadFunction(functions.accessibleObjectFromWindow, L"oleacc.dll", "AccessibleObjectFromWindow");
+    loadFunction(functions.lresultFromObject, L"oleacc.dll", "LresultFromObject");
     functions.ready = functions.coInitializeEx && functions.sysAllocString && functions.createStdAccessibleObject &&
                       functions.accessibleObjectFromWindow && functions.lresultFromObject;
     // Handing the object over marshals it, which needs COM on this thread, in whichever mode it has.
@@ -143,7 +136,13 @@ class Accessible final : public IAccessible {
   }
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (isSelf(child)) return standard_->get_accRole(child, role);
+    if (isSelf(child)) {
+      const long own = ownRole(controlOf(hwnd_));
+      if (own == 0) return standard_->get_accRole(child, role);
+      role->vt = VT_I4;
+      role->lVal = own;
+      return S_OK;
+    }
     return withElement(child, [&](const a11y::Element& element) {
       role->vt = VT_I4;
       role->lVal = element.role == a11y::Role::Label ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_GRAPHIC;
@@ -218,7 +217,15 @@ class Accessible final : public IAccessible {
     return emptyForElement(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    if (isSelf(child)) return standard_->get_accDescription(child, text);
+    if (isSelf(child)) {
+      // What the control is for, read after its name (the sink's keys).
+      const Control* control = controlOf(hwnd_);
+      if (control == nullptr || control->accessibleDescription().empty()) {
+        return standard_->get_accDescription(child, text);
+      }
+      *text = bstr(control->accessibleDescription());
+      return S_OK;
+    }
     return emptyForElement(child, text);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
@@ -252,6 +259,17 @@ class Accessible final : public IAccessible {
 
  private:
   ~Accessible() { standard_->Release(); }
+
+  // A form read in full is a dialog, as the system's own dialogs are, whose text readers read on opening;
+  // a frame is a grouping under its caption, as a group box is. 0: the system's role.
+  static long ownRole(const Control* control) {
+    if (control == nullptr) return 0;
+    if (control->kind() == ControlKind::Frame) return ROLE_SYSTEM_GROUPING;
+    if (control->kind() == ControlKind::Form && static_cast<const Form*>(control)->props().readInFull) {
+      return ROLE_SYSTEM_DIALOG;
+    }
+    return 0;
+  }
 
   static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
@@ -304,8 +322,8 @@ LRESULT accessibleObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 void exposeTextBox(TextBox& box) {
-  // Only a box with a name of its own needs more than the system's object for an EDIT control.
-  if (!box.accessibleName().empty()) {
+  // Only a box with a name or description of its own needs more than the system's object for an EDIT control.
+  if (!box.accessibleName().empty() || !box.accessibleDescription().empty()) {
     check(SetWindowSubclass(box.native()->hwnd, textBoxProc, 1, 0), "SetWindowSubclass (" + box.name() + ")");
   }
 }

@@ -69,6 +69,20 @@ bool tabToNextControl(const MSG& message, Form& form) {
   return true;
 }
 
+void handleMessage(const MSG& message) {
+  // Within a form the program's keys come first; then the keyboard works as in a dialog: Enter and
+  // Space press the focused button.
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  Control* owner = controlOf(root);
+  if (owner != nullptr && owner->kind() == ControlKind::Form) {
+    if (takeKey(message)) return;
+    if (tabToNextControl(message, static_cast<Form&>(*owner))) return;
+    if (IsDialogMessageW(root, const_cast<MSG*>(&message))) return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 }  // namespace forms::win32
 
 namespace forms::backend {
@@ -88,15 +102,7 @@ int runEventLoop() {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == -1) win32::fail("GetMessageW");
     if (got == 0) return 0;
-    // Within a form the keyboard works as in a dialog: Enter and Space press the focused button.
-    HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    Control* owner = win32::controlOf(root);
-    if (owner != nullptr && owner->kind() == ControlKind::Form) {
-      if (win32::tabToNextControl(message, static_cast<Form&>(*owner))) continue;
-      if (IsDialogMessageW(root, &message)) continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    win32::handleMessage(message);
   }
 }
 

@@ -146,6 +146,7 @@ void showForm(Form& form) {
   HWND hwnd = form.native()->hwnd;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   win32::check(UpdateWindow(hwnd), "UpdateWindow (" + form.name() + ")");
+  if (form.props().readInFull) win32::showingInFull(form);
 }
 
 void setEnabled(Form& form, bool enabled) { EnableWindow(form.native()->hwnd, enabled ? TRUE : FALSE); }

@@ -49,6 +49,7 @@ Scale scaleOf(const Control& control);
 struct MenuShown {
   HWND owner;
   HMENU menu;
+  const backend::Point* at;  // the pixel of the client area asked for, or null: at the pointer
 };
 
 struct State {
@@ -101,6 +102,8 @@ Picture picture(const std::string& name, int dpi);
 HBITMAP resampled(const Picture& picture, PixelRect box, int dpi, int width, int height);
 int dpiOf(HWND hwnd);
 
+// What the event loop does with each message it takes from the queue.
+void handleMessage(const MSG& message);
 // Moves the focus on a Tab key in a form, in tab-index order; false for any other message.
 bool tabToNextControl(const MSG& message, Form& form);
 
@@ -141,6 +144,27 @@ void registerContainerClasses();
 void displayChanged();
 // A form is about to move: the frame that holds the move on screen counts from now.
 void moveStarting(Form& form);
+
+// A function of a system library loaded when first needed, or null where the system lacks it.
+template <class Function>
+void loadFunction(Function& function, const wchar_t* library, const char* name) {
+  HMODULE module = LoadLibraryW(library);
+  function = module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
+                               : nullptr;
+}
+
+// Return, the context-menu key and Shift+F10 on the focused control, offered to the program before the
+// dialog handling and the control itself see them; true when the program took the key (or its release).
+bool takeKey(const MSG& message);
+// Every text box's own procedure comes after this one: a context menu asked for from the keyboard.
+LRESULT CALLBACK textBoxKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+
+// A text box that has announced is marked by this window property and annotated as a live region; the
+// annotation is cleared before its window goes.
+inline constexpr wchar_t kLiveRegionMark[] = L"QuorbLiveRegion";
+void forgetLiveRegion(HWND hwnd);
+// A form read in full when shown: its client object is a dialog, and its start is announced as one.
+void showingInFull(Form& form);
 
 // Screen readers: the accessible object of a container or a named text box for WM_GETOBJECT (0 leaves
 // the system's own), a named text box's part in it, and the posted action of a window-less control,

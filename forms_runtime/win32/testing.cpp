@@ -2,6 +2,7 @@
 // menus and message boxes are answered from inside their own message loops by a timer.
 #include "forms/testing.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 struct Answers {
   UINT_PTR timer = 0;
   HWND owner = nullptr;
+  HMENU menu = nullptr;
+  std::optional<MenuSeen::Pixel> menuAt;
   int menuAnswer = -1;
   bool fatalReport = false;
 };
@@ -31,16 +34,35 @@ void stopTimer() {
   answers().timer = 0;
 }
 
-// Runs inside TrackPopupMenu's loop: keys walk down to the item and choose it, or the menu ends.
+std::string menuItemText(HMENU menu, UINT position) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+  return win32::utf8(text);
+}
+
+// Runs inside TrackPopupMenu's loop, once the menu has taken what was queued before it: records what it
+// shows and which item is current (a menu opened from a key has its first item current), then keys walk
+// to the answer's item and choose it, or the menu ends.
 void CALLBACK answerMenuNow(HWND, UINT, UINT_PTR, DWORD) {
   stopTimer();
+  HMENU menu = answers().menu;
+  std::vector<std::string> items;
+  int current = -1;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    items.push_back(menuItemText(menu, static_cast<UINT>(i)));
+    if ((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) current = i;
+  }
+  drivers::recordMenu(std::move(items), answers().menuAt, current);
   drivers::runDuringModal();
   const int item = answers().menuAnswer;
   if (item < 0 || !IsWindow(answers().owner)) {
     EndMenu();
     return;
   }
-  for (int step = 0; step <= item; ++step) PostMessageW(answers().owner, WM_KEYDOWN, VK_DOWN, 0);
+  const bool down = item >= current;
+  for (int step = current; step != item; step += down ? 1 : -1) {
+    PostMessageW(answers().owner, WM_KEYDOWN, down ? VK_DOWN : VK_UP, 0);
+  }
   PostMessageW(answers().owner, WM_KEYDOWN, VK_RETURN, 0);
 }
 
@@ -119,12 +141,6 @@ void CALLBACK answerMessageBoxNow(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-std::string menuItemText(HMENU menu, UINT position) {
-  wchar_t text[128] = {};
-  GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
-  return win32::utf8(text);
-}
-
 // Menus and boxes are answered from inside their loops by a timer, which their loops dispatch.
 void onHook(internal::HookPoint point, void* subject) {
   if (point == internal::HookPoint::MoveApplied) return;
@@ -135,10 +151,10 @@ void onHook(internal::HookPoint point, void* subject) {
   TIMERPROC answer = answerMessageBoxNow;
   if (point == internal::HookPoint::MenuShown) {
     const auto& shown = *static_cast<const win32::MenuShown*>(subject);
-    std::vector<std::string> items;
-    for (int i = 0; i < GetMenuItemCount(shown.menu); ++i) items.push_back(menuItemText(shown.menu, static_cast<UINT>(i)));
-    drivers::recordMenu(std::move(items));
     state.owner = shown.owner;
+    state.menu = shown.menu;
+    state.menuAt.reset();
+    if (shown.at != nullptr) state.menuAt = MenuSeen::Pixel{shown.at->x, shown.at->y};
     state.menuAnswer = drivers::takeMenuAnswer();
     answer = answerMenuNow;
   } else {
@@ -235,6 +251,43 @@ void type(TextBox& box, std::string_view text) {
   if (box.native() == nullptr || !box.form().Enabled()) return;
   box.SetFocus();
   for (wchar_t unit : win32::wide(text)) SendMessageW(box.native()->hwnd, WM_CHAR, unit, 1);
+}
+
+// Down and up as the keyboard sends them to the focused window, each handled as the event loop handles
+// it; Shift is held in the keyboard state for Shift+F10, where the program reads it.
+void pressKey(Form& form, Keystroke key) {
+  drivers::installHook();
+  if (form.native() == nullptr) return;
+  HWND root = form.native()->hwnd;
+  HWND focus = GetFocus();
+  if (!IsWindowVisible(root) || !IsWindowEnabled(root) || focus == nullptr || GetAncestor(focus, GA_ROOT) != root) {
+    return;
+  }
+  struct Stroke {
+    WPARAM key;
+    UINT down, up;
+    LPARAM scan;  // the scan code and extended-key flag of lParam
+  };
+  const Stroke stroke = key == Keystroke::Return    ? Stroke{VK_RETURN, WM_KEYDOWN, WM_KEYUP, 0x001C0001}
+                        : key == Keystroke::MenuKey ? Stroke{VK_APPS, WM_KEYDOWN, WM_KEYUP, 0x015D0001}
+                                                    : Stroke{VK_F10, WM_SYSKEYDOWN, WM_SYSKEYUP, 0x00440001};
+  BYTE keyboard[256] = {};
+  const bool shift = key == Keystroke::ShiftF10;
+  if (shift) {
+    GetKeyboardState(keyboard);
+    keyboard[VK_SHIFT] |= 0x80;
+    SetKeyboardState(keyboard);
+  }
+  const DWORD time = static_cast<DWORD>(GetMessageTime());
+  win32::handleMessage(MSG{focus, stroke.down, stroke.key, stroke.scan, time, {}});
+  // The program may have moved the focus meanwhile; the release goes where the key now is.
+  if (HWND now = GetFocus(); now != nullptr) {
+    win32::handleMessage(MSG{now, stroke.up, stroke.key, stroke.scan | static_cast<LPARAM>(0xC0000000), time, {}});
+  }
+  if (shift) {
+    keyboard[VK_SHIFT] &= 0x7F;
+    SetKeyboardState(keyboard);
+  }
 }
 
 void closeByFrame(Form& form) {

@@ -1,6 +1,8 @@
 // Text boxes as EDIT controls: colours through WM_CTLCOLOREDIT, text and focus through the window.
 #include "native.h"
 
+#include <commctrl.h>
+
 namespace forms::win32 {
 
 void createTextBox(TextBox& box, HWND parent) {
@@ -14,6 +16,7 @@ void createTextBox(TextBox& box, HWND parent) {
                               at.height, parent, nullptr, state().instance, nullptr);
   check(hwnd, "CreateWindowExW (" + box.name() + ")");
   bind(hwnd, box);
+  check(SetWindowSubclass(hwnd, textBoxKeysProc, 2, 0), "SetWindowSubclass (keys of " + box.name() + ")");
   exposeTextBox(box);
 }
 
@@ -38,9 +41,6 @@ std::string text(const TextBox& box) {
   content.resize(static_cast<std::size_t>(copied));
   return win32::utf8(content);
 }
-
-// Nothing is read out by the program itself yet; the edit box's own events are what a reader hears.
-void announce(TextBox&, const std::string&) {}
 
 void setFocus(Control& control) { SetFocus(control.native()->hwnd); }
 

@@ -163,7 +163,11 @@ TEST_F(Win32Accessibility, WindowsAreNamedAndTheWindowlessControlsAreElementsFro
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(name(client(*help)), "Help on the Quorb");
+  EXPECT_EQ(role(client(*help), CHILDID_SELF), ROLE_SYSTEM_DIALOG) << "read in full, as a dialog is";
+  EXPECT_EQ(role(client(*main), CHILDID_SELF), ROLE_SYSTEM_CLIENT);
   IAccessible* frame = client(help->Frame1);
+  EXPECT_EQ(name(frame), "Please Read:");
+  EXPECT_EQ(role(frame, CHILDID_SELF), ROLE_SYSTEM_GROUPING);
   ASSERT_EQ(childCount(frame), 1);
   EXPECT_EQ(role(frame, 1), ROLE_SYSTEM_STATICTEXT);
   EXPECT_EQ(name(frame, 1).rfind("Welcome to the Quorb by ZORVIX!", 0), 0u);
