@@ -1,4 +1,4 @@
-// A consultation on the headless backend: the 32 moves with their holds, the answer shown, and the
+// A consultation on the headless backend: the shake's moves with their holds, the answer shown, and the
 // draw's repeat avoidance on its own.
 #include <gtest/gtest.h>
 
@@ -18,27 +18,28 @@ class Consultation : public StartedProgram {
   }
 };
 
-TEST_F(Consultation, ShakesSixteenTimesVerticallyThenHorizontallyHoldingEachPosition) {
+TEST_F(Consultation, ShakesVerticallyThenHorizontallyHoldingEachPosition) {
   ScriptedDraws draws({drawFor(4)});
   const forms::PixelRect start = forms::testing::clientArea(*main);
   pressTheBall(*main);
 
   // 100 twips is 6 2/3 pixels: up to the nearest pixel, then back from the position read there.
-  const int up = forms::twipsToPixels(forms::pixelsToTwips(start.top) - 100);
-  const int left = forms::twipsToPixels(forms::pixelsToTwips(start.left) - 100);
+  const int up = forms::twipsToPixels(forms::pixelsToTwips(start.top) - Main::kShake.step);
+  const int left = forms::twipsToPixels(forms::pixelsToTwips(start.left) - Main::kShake.step);
   std::vector<forms::headless::Step> expected;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < Main::kShake.movesPerDirection; ++i) {
     const forms::headless::Point at{start.left, i % 2 == 0 ? up : start.top};
     expected.push_back({forms::headless::Step::Move, at});
     expected.push_back({forms::headless::Step::Hold, at});
   }
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < Main::kShake.movesPerDirection; ++i) {
     const forms::headless::Point at{i % 2 == 0 ? left : start.left, start.top};
     expected.push_back({forms::headless::Step::Move, at});
     expected.push_back({forms::headless::Step::Hold, at});
   }
   EXPECT_EQ(forms::headless::steps(), expected);
-  EXPECT_EQ(up, start.top - 7);
+  EXPECT_EQ(expected.size(), 2u * static_cast<std::size_t>(Main::kShake.moves()));
+  EXPECT_EQ(up, start.top - 7) << "100 twips up";
 }
 
 TEST_F(Consultation, ShowsTheDrawnEntryReplacingTypedTextAndMovesTheFocusToTheSink) {
