@@ -28,8 +28,6 @@ struct Native {
   QPointer<QWidget> widget;
   // Forms only: the unseen widget that reads a live box's text out (see announcement.cpp).
   QPointer<QWidget> announcer;
-  // Forms only: the control that had the focus when the form was disabled, to get it back.
-  QPointer<QWidget> focusWhenDisabled;
   // Forms only: the moves the window system has not reported back yet.
   qt::PendingMoves pendingMoves;
   // Forms only: where the window system leaves the window where it is, the form's contents move
