@@ -19,22 +19,21 @@ namespace a11y = forms::accessibility;
 // The accessibility libraries are loaded when a screen reader first asks, so that a program no one
 // reads pays nothing for them at start-up.
 struct Oleacc {
-  decltype(&CoInitializeEx) coInitializeEx = nullptr;
-  decltype(&SysAllocString) sysAllocString = nullptr;
-  decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
-  decltype(&AccessibleObjectFromWindow) accessibleObjectFromWindow = nullptr;
-  decltype(&LresultFromObject) lresultFromObject = nullptr;
+  decltype(&CoInitializeEx) coInitializeEx = systemProcedure<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+  decltype(&SysAllocString) sysAllocString =
+      systemProcedure<decltype(SysAllocString)>(L"oleaut32.dll", "SysAllocString");
+  decltype(&CreateStdAccessibleObject) createStdAccessibleObject =
+      systemProcedure<decltype(CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+  decltype(&AccessibleObjectFromWindow) accessibleObjectFromWindow =
+      systemProcedure<decltype(AccessibleObjectFromWindow)>(L"oleacc.dll", "AccessibleObjectFromWindow");
+  decltype(&LresultFromObject) lresultFromObject =
+      systemProcedure<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
   bool ready = false;
 };
 
 const Oleacc* oleacc() {
   static const Oleacc loaded = [] {
     Oleacc functions;
-    loadFunction(functions.coInitializeEx, L"ole32.dll", "CoInitializeEx");
-    loadFunction(functions.sysAllocString, L"oleaut32.dll", "SysAllocString");
-    loadFunction(functions.createStdAccessibleObject, L"oleacc.dll", "CreateStdAccessibleObject");
-    loadFunction(functions.accessibleObjectFromWindow, L"oleacc.dll", "AccessibleObjectFromWindow");
-    loadFunction(functions.lresultFromObject, L"oleacc.dll", "LresultFromObject");
     functions.ready = functions.coInitializeEx && functions.sysAllocString && functions.createStdAccessibleObject &&
                       functions.accessibleObjectFromWindow && functions.lresultFromObject;
     // Handing the object over marshals it, which needs COM on this thread, in whichever mode it has.
