@@ -64,7 +64,8 @@ std::vector<HWND> childWindows(HWND parent) {
 // The system's object for a window's client area, with the control's name where it shows no caption
 // of its own, and for a container its window-less controls after its child windows: simple elements
 // with child ids 1 to n, then the windows with ids n+1 on. Everything else is the system's object.
-class Accessible final : public IAccessible {
+// A COM object ends itself at its last Release, so its destructor is private: nothing else deletes it.
+class Accessible final : public IAccessible {  // NOLINT(cppcoreguidelines-virtual-class-destructor)
  public:
   Accessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
   Accessible(const Accessible&) = delete;
@@ -103,7 +104,7 @@ class Accessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     const Container* container = containerOf(controlOf(hwnd_));
     if (container == nullptr) return standard_->get_accChildCount(count);
-    *count = static_cast<long>(a11y::elements(*container).size() + childWindows(hwnd_).size());
+    *count = static_cast<long>(a11y::elements(*container).size()) + static_cast<long>(childWindows(hwnd_).size());
     return S_OK;
   }
 
@@ -204,7 +205,7 @@ class Accessible final : public IAccessible {
     const std::vector<a11y::Element> elements = a11y::elements(*container);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (elements[i].rect.contains(scale.toLogical(at.x), scale.toLogical(at.y))) {
-        hit->lVal = static_cast<long>(i + 1);
+        hit->lVal = static_cast<long>(i) + 1;
         break;
       }
     }
