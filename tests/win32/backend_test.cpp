@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "import_slot.h"
 #include "support/program.h"
 #include "support/scripted_draws.h"
 #include "native.h"
@@ -278,6 +279,35 @@ TEST_F(Win32Backend, NoPositionOfTheShakeIsHeldLessThanOneDisplayFrame) {
     EXPECT_GE(next - moveStarts[i], period) << "move " << i << " held " << (next - moveStarts[i]) * 1000 / period
                                             << " thousandths of a frame";
   }
+}
+
+// A move the system refuses in the middle of the shake is let go: the consultation goes on to its answer,
+// and the form is where its window really is.
+BOOL(WINAPI* systemSetWindowPos)(HWND, HWND, int, int, int, int, UINT) = nullptr;
+int refusedMoves = 0;
+BOOL WINAPI refuseMoves(HWND hwnd, HWND after, int x, int y, int width, int height, UINT flags) {
+  const bool move = (flags & SWP_NOSIZE) != 0 && (flags & SWP_NOMOVE) == 0;
+  if (!move) return systemSetWindowPos(hwnd, after, x, y, width, height, flags);
+  ++refusedMoves;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST_F(Win32Backend, AMoveTheSystemRefusesIsLetGo) {
+  RECT start;
+  GetWindowRect(hwndOf(*main), &start);
+  systemSetWindowPos = replaceImport("user32.dll", "SetWindowPos", &refuseMoves);
+  ASSERT_NE(systemSetWindowPos, nullptr);
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  replaceImport("user32.dll", "SetWindowPos", systemSetWindowPos);
+  EXPECT_EQ(refusedMoves, Main::kShake.moves());
+  EXPECT_FALSE(forms::ended());
+  EXPECT_EQ(main->txtAnswear.text(), "Huh?");
+  RECT outer;
+  GetWindowRect(hwndOf(*main), &outer);
+  EXPECT_EQ(outer.left, start.left);
+  EXPECT_EQ(main->Left(), forms::pixelsToTwips(start.left));
 }
 
 TEST_F(Win32Backend, MovesAreReadBackInPixels) {

@@ -52,16 +52,6 @@ BOOL WINAPI switchToThread() {
   return systemSwitchToThread();
 }
 
-// Leads one import of this program to a stand-in for the rest of its run; the system's own comes back.
-template <class F>
-F replaceImport(const char* library, const char* function, F standIn) {
-  void** slot = importSlot(library, function);
-  if (slot == nullptr) return nullptr;
-  const auto system = reinterpret_cast<F>(*slot);
-  writeSlot(slot, reinterpret_cast<void*>(standIn));
-  return system;
-}
-
 class CompositorOn : public StartedProgram {
  protected:
   void shake() {

@@ -32,3 +32,13 @@ inline void writeSlot(void** slot, void* value) {
   *slot = value;
   VirtualProtect(slot, sizeof value, old, &old);
 }
+
+// Leads one import of this program to a stand-in for the rest of its run; the system's own comes back.
+template <class F>
+F replaceImport(const char* library, const char* function, F standIn) {
+  void** slot = importSlot(library, function);
+  if (slot == nullptr) return nullptr;
+  const auto system = reinterpret_cast<F>(*slot);
+  writeSlot(slot, reinterpret_cast<void*>(standIn));
+  return system;
+}
