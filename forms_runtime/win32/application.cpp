@@ -26,6 +26,7 @@ void fail(std::string_view step) {
   if (length > 0 && !converting) {
     converting = true;
     text = utf8({reason, length});
+    converting = false;
   }
   LocalFree(reason);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();

@@ -33,7 +33,8 @@ inline void writeSlot(void** slot, void* value) {
   VirtualProtect(slot, sizeof value, old, &old);
 }
 
-// Leads one import of this program to a stand-in for the rest of its run; the system's own comes back.
+// Leads one import of this program to a stand-in; returns the function it led to before, to call on to
+// or to put back the same way.
 template <class F>
 F replaceImport(const char* library, const char* function, F standIn) {
   void** slot = importSlot(library, function);
