@@ -19,22 +19,21 @@ namespace a11y = forms::accessibility;
 // The accessibility libraries are loaded when a screen reader first asks, so that a program no one
 // reads pays nothing for them at start-up.
 struct Oleacc {
-  decltype(&CoInitializeEx) coInitializeEx = nullptr;
-  decltype(&SysAllocString) sysAllocString = nullptr;
-  decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
-  decltype(&AccessibleObjectFromWindow) accessibleObjectFromWindow = nullptr;
-  decltype(&LresultFromObject) lresultFromObject = nullptr;
+  decltype(&CoInitializeEx) coInitializeEx = systemProcedure<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+  decltype(&SysAllocString) sysAllocString =
+      systemProcedure<decltype(SysAllocString)>(L"oleaut32.dll", "SysAllocString");
+  decltype(&CreateStdAccessibleObject) createStdAccessibleObject =
+      systemProcedure<decltype(CreateStdAccessibleObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+  decltype(&AccessibleObjectFromWindow) accessibleObjectFromWindow =
+      systemProcedure<decltype(AccessibleObjectFromWindow)>(L"oleacc.dll", "AccessibleObjectFromWindow");
+  decltype(&LresultFromObject) lresultFromObject =
+      systemProcedure<decltype(LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
   bool ready = false;
 };
 
 const Oleacc* oleacc() {
   static const Oleacc loaded = [] {
     Oleacc functions;
-    loadFunction(functions.coInitializeEx, L"ole32.dll", "CoInitializeEx");
-    loadFunction(functions.sysAllocString, L"oleaut32.dll", "SysAllocString");
-    loadFunction(functions.createStdAccessibleObject, L"oleacc.dll", "CreateStdAccessibleObject");
-    loadFunction(functions.accessibleObjectFromWindow, L"oleacc.dll", "AccessibleObjectFromWindow");
-    loadFunction(functions.lresultFromObject, L"oleacc.dll", "LresultFromObject");
     functions.ready = functions.coInitializeEx && functions.sysAllocString && functions.createStdAccessibleObject &&
                       functions.accessibleObjectFromWindow && functions.lresultFromObject;
     // Handing the object over marshals it, which needs COM on this thread, in whichever mode it has.
@@ -65,7 +64,8 @@ std::vector<HWND> childWindows(HWND parent) {
 // The system's object for a window's client area, with the control's name where it shows no caption
 // of its own, and for a container its window-less controls after its child windows: simple elements
 // with child ids 1 to n, then the windows with ids n+1 on. Everything else is the system's object.
-class Accessible final : public IAccessible {
+// A COM object ends itself at its last Release, so its destructor is private: nothing else deletes it.
+class Accessible final : public IAccessible {  // NOLINT(cppcoreguidelines-virtual-class-destructor)
  public:
   Accessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
   Accessible(const Accessible&) = delete;
@@ -104,7 +104,7 @@ class Accessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     const Container* container = containerOf(controlOf(hwnd_));
     if (container == nullptr) return standard_->get_accChildCount(count);
-    *count = static_cast<long>(a11y::elements(*container).size() + childWindows(hwnd_).size());
+    *count = static_cast<long>(a11y::elements(*container).size()) + static_cast<long>(childWindows(hwnd_).size());
     return S_OK;
   }
 
@@ -205,7 +205,7 @@ class Accessible final : public IAccessible {
     const std::vector<a11y::Element> elements = a11y::elements(*container);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       if (elements[i].rect.contains(scale.toLogical(at.x), scale.toLogical(at.y))) {
-        hit->lVal = static_cast<long>(i + 1);
+        hit->lVal = static_cast<long>(i) + 1;
         break;
       }
     }

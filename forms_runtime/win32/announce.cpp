@@ -18,29 +18,32 @@ constexpr int kImportantMostRecent = 1;        // NotificationProcessing: read i
 constexpr CLSID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
 constexpr IID kIAccPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 
+// UI Automation's functions this backend calls, by their types.
+using UiaClientsAreListeningFn = BOOL WINAPI();
+using UiaHostProviderFromHwndFn = HRESULT WINAPI(HWND, IRawElementProviderSimple**);
+using UiaRaiseNotificationEventFn = HRESULT WINAPI(IRawElementProviderSimple*, int, int, BSTR, BSTR);
+
 // Loaded at the first announcement, so that a program no one reads pays nothing at start-up. UI
 // Automation's notifications exist from Windows 10 1709 on.
 struct Libraries {
-  decltype(&CoInitializeEx) coInitializeEx = nullptr;
-  decltype(&CoCreateInstance) coCreateInstance = nullptr;
-  decltype(&SysAllocString) sysAllocString = nullptr;
-  decltype(&SysFreeString) sysFreeString = nullptr;
-  BOOL(WINAPI* clientsAreListening)() = nullptr;
-  HRESULT(WINAPI* hostProviderFromHwnd)(HWND, IRawElementProviderSimple**) = nullptr;
-  HRESULT(WINAPI* raiseNotification)(IRawElementProviderSimple*, int, int, BSTR, BSTR) = nullptr;
+  decltype(&CoInitializeEx) coInitializeEx = systemProcedure<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+  decltype(&CoCreateInstance) coCreateInstance =
+      systemProcedure<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
+  decltype(&SysAllocString) sysAllocString =
+      systemProcedure<decltype(SysAllocString)>(L"oleaut32.dll", "SysAllocString");
+  decltype(&SysFreeString) sysFreeString = systemProcedure<decltype(SysFreeString)>(L"oleaut32.dll", "SysFreeString");
+  UiaClientsAreListeningFn* clientsAreListening =
+      systemProcedure<UiaClientsAreListeningFn>(L"uiautomationcore.dll", "UiaClientsAreListening");
+  UiaHostProviderFromHwndFn* hostProviderFromHwnd =
+      systemProcedure<UiaHostProviderFromHwndFn>(L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
+  UiaRaiseNotificationEventFn* raiseNotification =
+      systemProcedure<UiaRaiseNotificationEventFn>(L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
   IAccPropServices* properties = nullptr;  // where a live region's setting is annotated for UI Automation
 };
 
 const Libraries& libraries() {
   static const Libraries loaded = [] {
     Libraries functions;
-    loadFunction(functions.coInitializeEx, L"ole32.dll", "CoInitializeEx");
-    loadFunction(functions.coCreateInstance, L"ole32.dll", "CoCreateInstance");
-    loadFunction(functions.sysAllocString, L"oleaut32.dll", "SysAllocString");
-    loadFunction(functions.sysFreeString, L"oleaut32.dll", "SysFreeString");
-    loadFunction(functions.clientsAreListening, L"uiautomationcore.dll", "UiaClientsAreListening");
-    loadFunction(functions.hostProviderFromHwnd, L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
-    loadFunction(functions.raiseNotification, L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
     if (functions.coInitializeEx != nullptr && functions.coCreateInstance != nullptr) {
       const HRESULT com = functions.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
       if (SUCCEEDED(com) || com == RPC_E_CHANGED_MODE) {

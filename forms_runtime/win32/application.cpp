@@ -20,7 +20,14 @@ void fail(std::string_view step) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
       reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
-  std::string text = length > 0 ? utf8({reason, length}) : "error " + std::to_string(error);
+  // The reason's own conversion could fail too: then it comes back here, and the number is given instead.
+  static bool converting = false;
+  std::string text = "error " + std::to_string(error);
+  if (length > 0 && !converting) {
+    converting = true;
+    text = utf8({reason, length});
+    converting = false;
+  }
   LocalFree(reason);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
   fatal(std::string(step) + ": " + text);
@@ -28,9 +35,7 @@ void fail(std::string_view step) {
 
 // GetDpiForWindow exists from Windows 10 1607 on; older systems have one dpi for the whole screen.
 int dpiOf(HWND hwnd) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static auto* const getDpiForWindow = systemProcedure<UINT WINAPI(HWND)>(L"user32.dll", "GetDpiForWindow");
   if (getDpiForWindow != nullptr && hwnd != nullptr) {
     const UINT dpi = getDpiForWindow(hwnd);
     if (dpi != 0) return static_cast<int>(dpi);

@@ -161,9 +161,9 @@ Point outerPosition(const Form& form) {
 void moveTo(Form& form, Point outer) {
   const win32::Scale scale{form.native()->dpi};
   win32::moveStarting(form);
-  win32::check(SetWindowPos(form.native()->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
-                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE),
-               "SetWindowPos (move " + form.name() + ")");
+  // A move the system refuses is ignored (see fail()): the form's place is read back from its window.
+  SetWindowPos(form.native()->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace forms::backend

@@ -11,11 +11,6 @@ constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIG
 // A waitable timer can wake a millisecond or so late; the last stretch is waited out on the clock.
 constexpr LONGLONG kTimerMarginMicroseconds = 2000;
 
-template <class F>
-F procedure(HMODULE module, const char* name) {
-  return module != nullptr ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
-}
-
 // dwmapi and winmm are loaded the first time a frame is held, not at the program's start.
 struct Compositor {
   HRESULT(WINAPI* isCompositionEnabled)(BOOL*) = nullptr;
@@ -23,11 +18,9 @@ struct Compositor {
 };
 
 const Compositor& compositor() {
-  static const Compositor loaded = [] {
-    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-    return Compositor{procedure<HRESULT(WINAPI*)(BOOL*)>(dwm, "DwmIsCompositionEnabled"),
-                      procedure<HRESULT(WINAPI*)()>(dwm, "DwmFlush")};
-  }();
+  static const Compositor loaded{
+      systemProcedure<HRESULT WINAPI(BOOL*)>(L"dwmapi.dll", "DwmIsCompositionEnabled"),
+      systemProcedure<HRESULT WINAPI()>(L"dwmapi.dll", "DwmFlush")};
   return loaded;
 }
 
@@ -79,27 +72,26 @@ LONGLONG refreshPeriodOf(HWND hwnd) {
 }
 
 // A waitable timer of high resolution where the system has one; otherwise the system's timer resolution
-// is raised to 1 ms for as long as the wait lasts.
+// is raised to 1 ms for as long as the wait lasts. Where the timer cannot be had, set or waited on, the
+// whole frame is waited out on the counter: the hold still lasts its frame, at the cost of the processor.
 class Waiter {
  public:
   Waiter() {
     timer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
     if (timer_ != nullptr) return;
-    timer_ = check(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS), "CreateWaitableTimerExW");
-    HMODULE winmm = LoadLibraryW(L"winmm.dll");
-    beginPeriod_ = procedure<UINT(WINAPI*)(UINT)>(winmm, "timeBeginPeriod");
-    endPeriod_ = procedure<UINT(WINAPI*)(UINT)>(winmm, "timeEndPeriod");
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    beginPeriod_ = systemProcedure<UINT WINAPI(UINT)>(L"winmm.dll", "timeBeginPeriod");
+    endPeriod_ = systemProcedure<UINT WINAPI(UINT)>(L"winmm.dll", "timeEndPeriod");
   }
 
   void waitUntil(LONGLONG deadline) {
     const LONGLONG margin = ticksPerSecond() * kTimerMarginMicroseconds / 1000000;
     const LONGLONG early = deadline - margin - ticksNow();
-    if (early > 0) {
+    if (early > 0 && timer_ != nullptr) {
       const bool raised = beginPeriod_ != nullptr && endPeriod_ != nullptr && beginPeriod_(1) == 0;
       LARGE_INTEGER due;
       due.QuadPart = -(early * 10000000 / ticksPerSecond());  // relative, in units of 100 ns
-      check(SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE), "SetWaitableTimer");
-      WaitForSingleObject(timer_, INFINITE);
+      if (SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) WaitForSingleObject(timer_, INFINITE);
       if (raised) endPeriod_(1);
     }
     while (ticksNow() < deadline) SwitchToThread();

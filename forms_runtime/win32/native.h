@@ -68,7 +68,20 @@ inline constexpr wchar_t kFormClass[] = L"QuorbForm";
 inline constexpr wchar_t kPictureBoxClass[] = L"QuorbPictureBox";
 inline constexpr wchar_t kFrameClass[] = L"QuorbFrame";
 
-// A failed Win32 call ends the program through the fatal report, naming the step and the system's reason.
+// What a failed Win32 call does, in this backend:
+// - Fatal, through fail() and the one fatal report, naming the step and the system's reason: any failure
+//   after which the program cannot go on as designed. Registering a class, creating a window, control,
+//   font, brush, pen, bitmap, device context, menu or message box; loading the program's own resources;
+//   giving a form its client area; reading back a window's place (the forms layer computes from it);
+//   converting text either way between UTF-8 and UTF-16 (every text is the program's own or the system's,
+//   so a conversion that fails is a fault, not bad input: unpaired surrogates become U+FFFD, not errors).
+// - Ignored, with the next best thing done instead: a function that only newer systems have (the older
+//   way is used); the frame hold's waitable timer failing to be created, set or waited on (the hold
+//   waits out the rest of the frame on the performance counter, so the frame still lasts a period); the
+//   screen reader's libraries or COM failing (the program runs unread, as without a reader); a move of a
+//   shown form the system refuses (the form stays where it is for that frame, and since its place is
+//   always read back from the window, the next move starts from where it really is: a step lost in the
+//   shake is better seen than the whole program ended over one frame of animation).
 [[noreturn]] void fail(std::string_view step);
 template <class T>
 T check(T result, std::string_view step) {
@@ -145,12 +158,15 @@ void displayChanged();
 // A form is about to move: the frame that holds the move on screen counts from now.
 void moveStarting(Form& form);
 
-// A function of a system library loaded when first needed, or null where the system lacks it.
-template <class Function>
-void loadFunction(Function& function, const wchar_t* library, const char* name) {
+// A function of a system library, F its type, looked up when first needed (the library stays loaded for
+// the program's life), or null where the system lacks the library or the function: the one way this
+// backend reaches what only some Windows versions have.
+template <class F>
+F* systemProcedure(const wchar_t* library, const char* name) {
   HMODULE module = LoadLibraryW(library);
-  function = module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)))
-                               : nullptr;
+  if (module == nullptr) return nullptr;
+  // GetProcAddress returns every function under one type; the caller names the real one.
+  return reinterpret_cast<F*>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 // Return, the context-menu key and Shift+F10 on the focused control, offered to the program before the

@@ -135,7 +135,7 @@ void CALLBACK answerMessageBoxNow(HWND, UINT, UINT_PTR, DWORD) {
       break;
     case BoxClosed::ByEscape:
       PostMessageW(ok != nullptr ? ok : box, WM_KEYDOWN, VK_ESCAPE, 0);
-      PostMessageW(ok != nullptr ? ok : box, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+      PostMessageW(ok != nullptr ? ok : box, WM_KEYUP, VK_ESCAPE, MAKELPARAM(1, KF_REPEAT | KF_UP));
       break;
     case BoxClosed::ByFrame: PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); break;
   }

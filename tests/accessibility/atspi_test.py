@@ -127,15 +127,25 @@ class _ConfigureEvent(ctypes.Structure):
                 ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
 
 
+class _PropertyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("atom", ctypes.c_ulong),
+                ("time", ctypes.c_ulong), ("state", ctypes.c_int)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xconfigure", _ConfigureEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("type", ctypes.c_int), ("xconfigure", _ConfigureEvent), ("xproperty", _PropertyEvent),
+                ("pad", ctypes.c_long * 24)]
 
 
 class Moves:
     """The positions the window manager reports for Main's window from now on, read from the X server."""
 
     CONFIGURE_NOTIFY = 22
+    PROPERTY_NOTIFY = 28
     STRUCTURE_NOTIFY_MASK = 1 << 17
+    PROPERTY_CHANGE_MASK = 1 << 22
+    XA_STRING = 31
 
     def __init__(self):
         ids = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(MAIN_CAPTION) + "$"],
@@ -143,13 +153,26 @@ class Moves:
         self.x11 = ctypes.CDLL("libX11.so.6")
         self.x11.XOpenDisplay.restype = ctypes.c_void_p
         self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        for name in ["XSelectInput", "XSync", "XPending", "XNextEvent", "XCloseDisplay"]:
+        for name in ["XSelectInput", "XSync", "XPending", "XNextEvent", "XCloseDisplay", "XInternAtom",
+                     "XChangeProperty"]:
             getattr(self.x11, name).argtypes = [ctypes.c_void_p] + {
                 "XSelectInput": [ctypes.c_ulong, ctypes.c_long], "XSync": [ctypes.c_int],
-                "XNextEvent": [ctypes.POINTER(_Event)]}.get(name, [])
+                "XNextEvent": [ctypes.POINTER(_Event)], "XInternAtom": [ctypes.c_char_p, ctypes.c_int],
+                "XChangeProperty": [ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.c_char_p, ctypes.c_int]}.get(name, [])
+        self.x11.XInternAtom.restype = ctypes.c_ulong
         self.display = self.x11.XOpenDisplay(None)
+        self.window = int(ids[0])
+        self.mark_atom = self.x11.XInternAtom(self.display, b"QUORB_TEST_MARK", 0)
+        self.moves_before_mark = None
         # Once the server has the selection, no report of a later move can be missed.
-        self.x11.XSelectInput(self.display, int(ids[0]), self.STRUCTURE_NOTIFY_MASK)
+        self.x11.XSelectInput(self.display, self.window, self.STRUCTURE_NOTIFY_MASK | self.PROPERTY_CHANGE_MASK)
+        self.x11.XSync(self.display, 0)
+
+    def mark(self):
+        """Puts a mark among the reports: a property of Main's window changed now, whose notice the server
+        queues after every report of a move it has already carried out, and before any later one."""
+        self.x11.XChangeProperty(self.display, self.window, self.mark_atom, self.XA_STRING, 8, 0, b"1", 1)
         self.x11.XSync(self.display, 0)
 
     def stop(self):
@@ -165,6 +188,8 @@ class Moves:
                 if event.type == self.CONFIGURE_NOTIFY and event.xconfigure.send_event:
                     positions.append((event.xconfigure.x, event.xconfigure.y))
                     quiet_since = time.monotonic()
+                elif event.type == self.PROPERTY_NOTIFY and event.xproperty.atom == self.mark_atom:
+                    self.moves_before_mark = len(positions)
             time.sleep(0.02)
         self.x11.XCloseDisplay(self.display)
         return positions
@@ -251,6 +276,22 @@ class AtspiTest(unittest.TestCase):
         self.assertIn(pyatspi.STATE_FOCUSED, states(find(self.program.main, "text", "Ask your question out loud")))
         # The hidden top slice presses whatever is in front at its centre: the title, with the same effect.
         self.assertTrue(self.consult("Quorb, top"))
+
+    def test_the_press_returns_before_the_shake(self):
+        # A screen reader waits on its call: the consultation runs after the call has returned, as after a
+        # press with the pointer, not inside it.
+        moves = Moves()
+        answer = self.answer()
+        before = text_of(answer)
+        self.assertTrue(press(self.picture("Quorb, middle")))
+        moves.mark()
+        self.assertIsNotNone(wait_until(lambda: text_of(answer) != before or None), "no new answer")
+        positions = moves.stop()
+        self.assertGreaterEqual(len(positions), 32, positions)
+        self.assertIsNotNone(moves.moves_before_mark, "the mark never came back")
+        # The shake starts as soon as the call returns, so on a busy machine its first moves may reach the
+        # server before this test's mark does; a shake carried out inside the call has all of them before.
+        self.assertLess(moves.moves_before_mark, 32, "the shake ran inside the screen reader's call")
 
     def test_each_answer_is_announced_once_on_the_answer(self):
         for picture in ["Quorb", "Quorb, bottom"]:

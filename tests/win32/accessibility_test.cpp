@@ -178,7 +178,9 @@ TEST_F(Win32Accessibility, ThePicturesDefaultActionConsultsFromTheMessageLoop) {
   ASSERT_NE(box, nullptr);
   std::vector<POINT>& moves = watchMoves();
   ASSERT_EQ(box->accDoDefaultAction(childId(4)), S_OK);  // BallMiddle
+  // The screen reader's call returns at once: the consultation and its shake come after it.
   EXPECT_EQ(draws.reseeds, 0u) << "posted, like a press";
+  EXPECT_TRUE(moves.empty()) << "the window moved before the call returned";
   ft::settle();
   stopWatching();
   EXPECT_EQ(main->txtAnswear.text(), "No");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "import_slot.h"
 #include "support/program.h"
 #include "support/scripted_draws.h"
 #include "native.h"
@@ -231,6 +233,81 @@ TEST_F(Win32Backend, HoldingAFrameHandlesNoQueuedInput) {
   EXPECT_EQ(draws.reseeds, 0u) << "the press waits in the queue";
   ft::settle();
   EXPECT_EQ(draws.reseeds, 1u);
+}
+
+// The refresh period of the monitor a window is on, in counter ticks, as the display settings give it.
+LONGLONG refreshTicks(HWND hwnd) {
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  DWORD hertz = 60;  // what the hardware's default (0 or 1) stands for
+  if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info) &&
+      EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1) {
+    hertz = mode.dmDisplayFrequency;
+  }
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart / hertz;
+}
+
+LONGLONG ticksNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+// Each position of the shake is on screen for at least one display frame, counted from the start of its
+// move: the next move (or the end of the consultation) comes no sooner. A busy machine only makes the
+// frames longer, so this lower bound holds under any load; how much longer they get is for the bench.
+TEST_F(Win32Backend, NoPositionOfTheShakeIsHeldLessThanOneDisplayFrame) {
+  std::vector<LONGLONG> moveStarts;
+  std::vector<LONGLONG> holdStarts;
+  ft::onEachFrame([&](forms::Form& form) {
+    if (&form != main) return;
+    holdStarts.push_back(ticksNow());
+    moveStarts.push_back(form.native()->moveStart);
+  });
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  const LONGLONG after = ticksNow();
+  const LONGLONG period = refreshTicks(hwndOf(*main));
+  ASSERT_EQ(holdStarts.size(), static_cast<std::size_t>(Main::kShake.moves()));
+  for (std::size_t i = 0; i < holdStarts.size(); ++i) {
+    ASSERT_NE(moveStarts[i], 0) << "move " << i << " was not timed from its start";
+    const LONGLONG next = i + 1 < holdStarts.size() ? holdStarts[i + 1] : after;
+    EXPECT_GE(next - moveStarts[i], period) << "move " << i << " held " << (next - moveStarts[i]) * 1000 / period
+                                            << " thousandths of a frame";
+  }
+}
+
+// A move the system refuses in the middle of the shake is let go: the consultation goes on to its answer,
+// and the form is where its window really is.
+BOOL(WINAPI* systemSetWindowPos)(HWND, HWND, int, int, int, int, UINT) = nullptr;
+int refusedMoves = 0;
+BOOL WINAPI refuseMoves(HWND hwnd, HWND after, int x, int y, int width, int height, UINT flags) {
+  const bool move = (flags & SWP_NOSIZE) != 0 && (flags & SWP_NOMOVE) == 0;
+  if (!move) return systemSetWindowPos(hwnd, after, x, y, width, height, flags);
+  ++refusedMoves;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST_F(Win32Backend, AMoveTheSystemRefusesIsLetGo) {
+  RECT start;
+  GetWindowRect(hwndOf(*main), &start);
+  systemSetWindowPos = replaceImport("user32.dll", "SetWindowPos", &refuseMoves);
+  ASSERT_NE(systemSetWindowPos, nullptr);
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  replaceImport("user32.dll", "SetWindowPos", systemSetWindowPos);
+  EXPECT_EQ(refusedMoves, Main::kShake.moves());
+  EXPECT_FALSE(forms::ended());
+  EXPECT_EQ(main->txtAnswear.text(), "Huh?");
+  RECT outer;
+  GetWindowRect(hwndOf(*main), &outer);
+  EXPECT_EQ(outer.left, start.left);
+  EXPECT_EQ(main->Left(), forms::pixelsToTwips(start.left));
 }
 
 TEST_F(Win32Backend, MovesAreReadBackInPixels) {
