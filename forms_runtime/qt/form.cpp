@@ -70,6 +70,7 @@ void destroyForm(Form& form) {
   qt::unbindChildren(form);
   qt::unbind(form);
   if (widget == nullptr) return;
+  qt::stopWatchingClientReports(*widget);
   widget->hide();
   // Destruction may come from inside one of the widgets' own events (a click on Back, the Exit item).
   widget->deleteLater();

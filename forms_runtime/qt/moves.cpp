@@ -18,11 +18,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a move may take to show before the window is taken not to move. Window managers carry a
-// move out within a few milliseconds once running; a compositor drawing without a GPU can take over a
-// hundred milliseconds for its first ones. Only a window system that leaves moves undone waits it out,
-// once per window and again only once something has changed that may let the window move (see
-// still_window.h).
+// How long a move may take to show before the window is taken not to move: longer than the slowest
+// window system that does carry moves out takes for its first ones (a compositor that draws without a
+// GPU), so that such a window keeps moving itself. Only a window system that leaves moves undone waits
+// it out, once per window and again only once something has changed that may let the window move
+// (see still_window.h).
 constexpr auto kMoveWait = std::chrono::milliseconds(500);
 
 // Where the window system has a window's client area now. Wayland tells no client where its windows

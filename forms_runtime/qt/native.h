@@ -116,8 +116,10 @@ Placement* placementOf(const QWidget* window);
 void positionReported(const QWidget* widget);
 // From now on, the backend hears on a connection of its own each report of where the X server or
 // the window manager put the window's client area, late ones included, and reads them when asked.
+// The connection ends with the last window watched.
 void watchClientReports(const QWidget& widget);
 void readClientReports();
+void stopWatchingClientReports(const QWidget& widget);
 // Called with each such report, in logical pixels.
 void clientReported(const QWidget& widget, QPoint client);
 // Makes the window system apply what has been sent to it so far; a no-op where there is none.
