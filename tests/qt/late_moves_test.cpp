@@ -447,6 +447,7 @@ struct FramesCase {
   const char* name;
   const char* wmMode;
 };
+void PrintTo(const FramesCase& c, std::ostream* out) { *out << c.name; }
 
 class FramesUnderTheTestWindowManager : public UnderTheTestWindowManager,
                                         public testing::WithParamInterface<FramesCase> {};

@@ -92,6 +92,8 @@ struct PlacementCase {
   int movesAsked;   // of the window
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
 class PlacementTable : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(PlacementTable, FollowsTheWindowSystem) {
