@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "forms/backend.h"
