@@ -9,6 +9,7 @@
 #include "forms/internal.h"
 #include "native.h"
 #include "container.h"
+#include "placement.h"
 
 namespace forms::qt {
 
@@ -17,6 +18,9 @@ namespace {
 class FormWindow : public Surface<QWidget> {
  public:
   FormWindow() : Surface<QWidget>(nullptr) {}
+
+  // The form's placement on the screen lives as long as its window.
+  Placement& placement() { return *placement_; }
 
  protected:
   // The frame's close button: a disabled form refuses, an allowed close unloads the form.
@@ -28,11 +32,19 @@ class FormWindow : public Surface<QWidget> {
       event->ignore();
     }
   }
+
+ private:
+  std::unique_ptr<Placement> placement_ = makePlacement(*this);
 };
 
 QWidget* window(const Form& form) { return form.native()->widget; }
 
 }  // namespace
+
+Placement* placementOf(const QWidget* window) {
+  auto* form = dynamic_cast<FormWindow*>(const_cast<QWidget*>(window));
+  return form == nullptr ? nullptr : &form->placement();
+}
 
 }  // namespace forms::qt
 
@@ -58,6 +70,7 @@ void destroyForm(Form& form) {
   qt::unbindChildren(form);
   qt::unbind(form);
   if (widget == nullptr) return;
+  qt::stopWatchingClientReports(*widget);
   widget->hide();
   // Destruction may come from inside one of the widgets' own events (a click on Back, the Exit item).
   widget->deleteLater();

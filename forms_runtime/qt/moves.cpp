@@ -1,18 +1,17 @@
 // Moving a form: its window, where the window system carries out the program's own moves, otherwise
 // its contents inside the window by the same offsets. The positions read back are the same either way.
 #include <QGuiApplication>
-#include <QScreen>
-#include <QTimerEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "forms/backend.h"
-#include "forms/internal.h"
 #include "native.h"
+#include "placement.h"
 
 namespace forms::qt {
 
@@ -20,10 +19,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a move may take to show before the window is taken not to move. Window managers carry a
-// move out within a few milliseconds once running; a compositor drawing without a GPU took up to
-// 120 ms for its first ones. Only a window system that leaves moves undone waits it out, once per window
-// and again only once something has changed that may let the window move (see still_window.h).
+// How long a move may take to show before the window is taken not to move: longer than the slowest
+// window system that does carry moves out takes for its first ones (a compositor that draws without a
+// GPU), so that such a window keeps moving itself. Only a window system that leaves moves undone waits
+// it out, once per window and again only once something has changed that may let the window move
+// (see still_window.h).
 constexpr auto kMoveWait = std::chrono::milliseconds(500);
 
 // Where the window system has a window's client area now. Wayland tells no client where its windows
@@ -34,151 +34,118 @@ std::optional<QPoint> clientOnScreen(const QWidget& widget) {
   return widget.geometry().topLeft();
 }
 
+// A form's window as its placement sees it.
+class FormWindowSystem final : public WindowSystem {
+ public:
+  explicit FormWindowSystem(QWidget& window) : window_(window), backInPlace_(new QTimer(&window)) {
+    // One timer for the form's whole life: each move inside restarts it, so nothing piles up.
+    backInPlace_->setSingleShot(true);
+    backInPlace_->setInterval(0);
+    QObject::connect(backInPlace_, &QTimer::timeout, &window, [&window] {
+      // A destroyed form has nothing to settle.
+      if (Placement* placement = placementOf(&window); placement != nullptr && controlOf(&window) != nullptr) {
+        if (placement->backInPlace()) window.update();
+      }
+    });
+  }
+
+  QPoint outer() const override { return window_.frameGeometry().topLeft(); }
+  QPoint client() const override { return window_.geometry().topLeft(); }
+  std::optional<QPoint> clientOnScreen() const override { return qt::clientOnScreen(window_); }
+  std::optional<WindowManager> windowManager() const override { return windowManagerOnXServer(); }
+  void moveWindow(QPoint outer, bool atRest) override;
+  void flush() override { flushToWindowSystem(); }
+  MoveSeen waitForMove(QPoint clientBefore) override;
+  void watchReports() override { watchClientReports(window_); }
+  void readReports() override { readClientReports(); }
+  bool shiftContents(QPoint offset) override;
+  void backInPlaceLater() override { backInPlace_->start(); }
+
+ private:
+  QWidget& window_;
+  QTimer* backInPlace_;  // owned by the window
+  // Under X, where the window system or the user last put the window: its outer place in logical
+  // pixels, and its client area in device pixels, which logical ones may not hold; a move back to that
+  // outer place goes to those very device pixels. And where the form's last move asked for the client
+  // area, in device pixels: a window found elsewhere was put there by someone else.
+  struct Placed {
+    QPoint logical;
+    QPoint device;
+  };
+  std::optional<Placed> placed_;
+  std::optional<QPoint> askedDevice_;
+};
+
+// Logical pixels hold only some device positions at a fractional scale, and Qt rounds the frame's
+// margins on their own besides; so a window the window manager put at a device position gets back
+// there, after the program's moves, only if the backend keeps that device position.
+void FormWindowSystem::moveWindow(QPoint outer, bool atRest) {
+  if (atRest) {
+    const std::optional<QPoint> device = deviceClientOnXServer(window_);
+    if (device && device != askedDevice_) placed_ = Placed{window_.frameGeometry().topLeft(), *device};
+  }
+  window_.move(outer);
+  askedDevice_ = deviceClientAsked(window_);
+  if (placed_ && outer == placed_->logical && askedDevice_ != placed_->device) {
+    askDeviceClientAt(window_, placed_->device);
+    askedDevice_ = placed_->device;
+  }
+}
+
 // Waits until the window system shows the client area where the last move asked of the window puts
 // it, or has moved it elsewhere than where it was: a window manager keeping the window on the screen
 // carries out part of the move, at once. A window seen elsewhere from the first look may be where Qt
 // has not heard of yet, on its way to the place asked for; only the whole wait tells that apart.
-MoveSeen waitForMove(const QWidget& widget, QPoint before) {
-  const QPoint wanted = widget.geometry().topLeft();
+MoveSeen FormWindowSystem::waitForMove(QPoint clientBefore) {
+  const QPoint wanted = window_.geometry().topLeft();
   const Clock::time_point deadline = Clock::now() + kMoveWait;
   std::optional<QPoint> first;
   for (;;) {
-    const std::optional<QPoint> seen = clientOnScreen(widget);
+    const std::optional<QPoint> seen = clientOnScreen();
     if (!seen) return MoveSeen::NotYet;
     if (!first) first = seen;
-    const MoveSeen outcome = moveSeen(before, wanted, *seen);
+    const MoveSeen outcome = moveSeen(clientBefore, wanted, *seen);
     if (outcome == MoveSeen::CarriedOut || Clock::now() >= deadline) return outcome;
     if (outcome == MoveSeen::Clamped && *seen != *first) return outcome;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
-// Puts the form's windowed controls, and so everything in them, at their places shifted by an offset.
-void shiftContents(Form& form, QPoint offset) {
-  for (Control* child : form.children()) {
+// The form's windowed controls, and so everything in them, go to their places shifted by the offset.
+bool FormWindowSystem::shiftContents(QPoint offset) {
+  Control* form = controlOf(&window_);
+  if (form == nullptr) return false;
+  bool moved = false;
+  for (Control* child : static_cast<Form*>(form)->children()) {
     QWidget* widget = widgetOf(*child);
     if (widget == nullptr) continue;
     const PixelRect rect = child->pixelRect();
     const QPoint place = QPoint(rect.left, rect.top) + offset;
     if (widget->pos() == place) continue;
     widget->move(place);
-    form.native()->repaintDue = true;
+    moved = true;
   }
+  return moved;
 }
 
-// The offset of the contents: where the form is against where its window is. If the window itself
-// has moved meanwhile, its move counts, so that the two never add up.
-void showInside(Form& form) {
-  Native& native = *form.native();
-  QPoint offset = *native.inside - native.insideFrom;
-  if (native.insideFromOnScreen) {
-    if (const std::optional<QPoint> now = clientOnScreen(*native.widget)) offset -= *now - *native.insideFromOnScreen;
-  }
-  shiftContents(form, offset);
-}
-
-void endInside(Form& form) {
-  if (!form.native()->inside) return;
-  form.native()->inside.reset();
-  shiftContents(form, {});
-}
-
-// Runs when the event loop next handles events, that is once the handler that moved the form has
-// returned: the contents go back in place. The widget owns it; a destroyed form has nothing to settle.
-class ContentsBackInPlace : public QObject {
- public:
-  explicit ContentsBackInPlace(QWidget& widget) : QObject(&widget), widget_(widget) { startTimer(0); }
-
- protected:
-  void timerEvent(QTimerEvent* event) override {
-    killTimer(event->timerId());
-    if (Control* control = controlOf(&widget_)) {
-      endInside(static_cast<Form&>(*control));
-      if (control->native()->repaintDue) widget_.update();
-      control->native()->repaintDue = false;
-    }
-    deleteLater();
-  }
-
- private:
-  QWidget& widget_;
-};
-
-void startInside(Form& form, QPoint from) {
-  Native& native = *form.native();
-  native.insideFrom = from;
-  native.insideFromOnScreen = clientOnScreen(*native.widget);
-  native.inside = from;
-  // The contents end in place once the program's handler has returned, wherever its moves led.
-  new ContentsBackInPlace(*native.widget);
-}
-
-void moveInside(Form& form, QPoint outer) {
-  Native& native = *form.native();
-  if (!native.inside) {
-    const backend::Point from = backend::outerPosition(form);
-    startInside(form, {from.x, from.y});
-  }
-  native.inside = outer;
-  showInside(form);
-  // Back where the window is: the shake is over.
-  if (outer == native.insideFrom) endInside(form);
-}
-
-// Logical pixels hold only some device positions at a fractional scale, and Qt rounds the frame's
-// margins on their own besides; so a window the window manager put at a device position gets back
-// there, after the program's moves, only if the backend keeps that device position.
-void askWindow(Form& form, QPoint outer) {
-  Native& native = *form.native();
-  QWidget& widget = *native.widget;
-  if (!native.pendingMoves.destination()) {
-    const std::optional<QPoint> device = deviceClientOnXServer(widget);
-    if (device && device != native.askedDevice) native.placed = Native::Placed{widget.frameGeometry().topLeft(), *device};
-  }
-  native.pendingMoves.asked(outer);
-  widget.move(outer);
-  native.askedDevice = deviceClientAsked(widget);
-  if (native.placed && outer == native.placed->logical && native.askedDevice != native.placed->device) {
-    askDeviceClientAt(widget, native.placed->device);
-    native.askedDevice = native.placed->device;
-  }
-}
-
-// The window's move was left undone or clamped: it is asked back where it was, so that a late move
-// leaves it in place, and the contents move instead, from now on.
-void moveContentsInstead(Form& form, MoveSeen seen) {
-  Native& native = *form.native();
-  QWidget& widget = *native.widget;
-  native.movesRefused = true;
-  native.refusedClient = widget.geometry().topLeft();
-  watchClientReports(widget);
-  const QPoint asked = *native.pendingMoves.destination();
-  askWindow(form, native.beforeMove);
-  flushToWindowSystem();
-  // A clamped window did move: the contents' offset counts from where it is back at.
-  if (seen == MoveSeen::Clamped) {
-    if (const std::optional<QPoint> clamped = clientOnScreen(widget)) waitForMove(widget, *clamped);
-  }
-  native.stillWindow.emplace(windowManagerOnXServer(), clientOnScreen(widget));
-  startInside(form, native.beforeMove);
-  moveInside(form, asked);
-}
+Placement& formPlacement(const Form& form) { return *placementOf(form.native()->widget.data()); }
 
 }  // namespace
 
-// The window system reported where a form's window now is.
-void positionReported(const QWidget* widget) {
-  Control* control = controlOf(widget);
-  if (control == nullptr || widget->windowHandle() == nullptr) return;
-  control->native()->pendingMoves.reported(widget->windowHandle()->framePosition());
+std::unique_ptr<Placement> makePlacement(QWidget& window) {
+  return std::make_unique<Placement>(std::make_unique<FormWindowSystem>(window));
 }
 
-// The move taken to be left undone was carried out after all, only late: the window moves again.
+// The window system reported where a form's window now is.
+void positionReported(const QWidget* widget) {
+  Placement* placement = placementOf(widget);
+  if (placement == nullptr || controlOf(widget) == nullptr || widget->windowHandle() == nullptr) return;
+  placement->reported(widget->windowHandle()->framePosition());
+}
+
 void clientReported(const QWidget& widget, QPoint client) {
-  Control* control = controlOf(&widget);
-  if (control == nullptr || control->native()->refusedClient != client) return;
-  control->native()->refusedClient.reset();
-  control->native()->movesRefused = false;
+  Placement* placement = placementOf(&widget);
+  if (placement != nullptr && controlOf(&widget) != nullptr) placement->clientReported(client);
 }
 
 }  // namespace forms::qt
@@ -186,60 +153,10 @@ void clientReported(const QWidget& widget, QPoint client) {
 namespace forms::backend {
 
 Point outerPosition(const Form& form) {
-  const Native& native = *form.native();
-  if (native.inside) return {native.inside->x(), native.inside->y()};
-  const QPoint outer = native.pendingMoves.destination().value_or(native.widget->frameGeometry().topLeft());
+  const QPoint outer = qt::formPlacement(form).outerPosition();
   return {outer.x(), outer.y()};
 }
 
-void moveTo(Form& form, Point outer) {
-  Native& native = *form.native();
-  if (native.movesRefused) qt::readClientReports();
-  // Between two moves of the contents, a window that may move now is asked to again, once.
-  if (native.movesRefused && !native.inside && native.stillWindow &&
-      native.stillWindow->worthAskingAgain(qt::windowManagerOnXServer(), qt::clientOnScreen(*native.widget))) {
-    native.movesRefused = false;
-  }
-  if (native.movesRefused) {
-    qt::moveInside(form, {outer.x, outer.y});
-    return;
-  }
-  const Point before = outerPosition(form);
-  native.beforeMove = QPoint(before.x, before.y);
-  // The window moves again: it goes where the form is, and the contents go back in place.
-  qt::endInside(form);
-  native.checkMove = true;
-  native.clientBefore = native.widget->geometry().topLeft();
-  qt::askWindow(form, {outer.x, outer.y});
-}
-
-void holdFrame(Form& form) {
-  // The frame is held from here: the time the window system takes to report the move is part of it.
-  const qt::Clock::time_point start = qt::Clock::now();
-  Native& native = *form.native();
-  QWidget* widget = native.widget;
-  qt::flushToWindowSystem();
-  if (native.checkMove) {
-    native.checkMove = false;
-    const qt::MoveSeen seen = qt::waitForMove(*widget, native.clientBefore);
-    if (seen != qt::MoveSeen::CarriedOut) qt::moveContentsInstead(form, seen);
-  } else if (native.inside) {
-    // A window seen away from where the contents started moving did move after all, if late: the
-    // next move goes to the window again.
-    const std::optional<QPoint> now = qt::clientOnScreen(*widget);
-    if (now && native.insideFromOnScreen && *now != *native.insideFromOnScreen) native.movesRefused = false;
-    qt::showInside(form);
-  }
-  if (native.repaintDue) {
-    native.repaintDue = false;
-    widget->repaint();
-    qt::flushToWindowSystem();
-  }
-  internal::callHook(internal::HookPoint::MoveApplied, &form);
-  const QScreen* screen = widget->screen();
-  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
-  std::this_thread::sleep_until(start + std::chrono::duration_cast<qt::Clock::duration>(
-                                            std::chrono::duration<double>(1.0 / rate)));
-}
+void moveTo(Form& form, Point outer) { qt::formPlacement(form).moveTo({outer.x, outer.y}); }
 
 }  // namespace forms::backend

@@ -1,9 +1,11 @@
-// Which control each widget stands for, and the backgrounds that controls paint themselves.
+// Which control each widget stands for: a control's Native, made when its widget is bound to it and
+// deleted when it is unbound.
 #include "native.h"
 
 #include <QString>
 
 #include <unordered_map>
+
 #include "forms/internal.h"
 
 namespace forms::qt {

@@ -10,13 +10,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "forms/controls.h"
 #include "forms/form.h"
-#include "pending_moves.h"
 #include "still_window.h"
 
 class QMouseEvent;
@@ -28,30 +28,6 @@ struct Native {
   QPointer<QWidget> widget;
   // Forms only: the unseen widget that reads a live box's text out (see announcement.cpp).
   QPointer<QWidget> announcer;
-  // Forms only: the moves the window system has not reported back yet.
-  qt::PendingMoves pendingMoves;
-  // Forms only: where the window system leaves the window where it is, the form's contents move
-  // inside it instead (see moves.cpp).
-  bool movesRefused = false;
-  std::optional<QPoint> refusedClient;  // where the move found undone would have put the client area
-  std::optional<qt::StillWindow> stillWindow;  // what held then, to tell when to ask the window again
-  bool checkMove = false;           // a move was asked of the window; the frame hold sees whether it happened
-  QPoint beforeMove;                // the outer position before that move
-  QPoint clientBefore;              // and where Qt had the client area then
-  std::optional<QPoint> inside;     // while the contents are moved: the outer position the form is at
-  QPoint insideFrom;                // the outer position of the window itself then
-  std::optional<QPoint> insideFromOnScreen;  // and where the window system had its client area
-  bool repaintDue = false;          // the contents moved since the last frame
-  // Under X, where the window system or the user last put the window: its outer place in logical
-  // pixels, and its client area in device pixels, which logical ones may not hold; a move back to that
-  // outer place goes to those very device pixels. And where the form's last move asked for the client
-  // area, in device pixels: a window found elsewhere was put there by someone else.
-  struct Placed {
-    QPoint logical;
-    QPoint device;
-  };
-  std::optional<Placed> placed;
-  std::optional<QPoint> askedDevice;
 };
 
 }  // namespace forms
@@ -139,12 +115,19 @@ std::optional<QPoint> deviceClientAsked(const QWidget& widget);
 void askDeviceClientAt(QWidget& widget, QPoint device);
 // The window manager running on the X server now; none without an X server.
 std::optional<WindowManager> windowManagerOnXServer();
+// A form's placement (placement.h), made with the form's window and owned by it; null for any widget
+// that is not a form's window.
+class Placement;
+std::unique_ptr<Placement> makePlacement(QWidget& window);
+Placement* placementOf(const QWidget* window);
 // Called with each position report of a form's window.
 void positionReported(const QWidget* widget);
 // From now on, the backend hears on a connection of its own each report of where the X server or
 // the window manager put the window's client area, late ones included, and reads them when asked.
+// The connection ends with the last window watched.
 void watchClientReports(const QWidget& widget);
 void readClientReports();
+void stopWatchingClientReports(const QWidget& widget);
 // Called with each such report, in logical pixels.
 void clientReported(const QWidget& widget, QPoint client);
 // Makes the window system apply what has been sent to it so far; a no-op where there is none.

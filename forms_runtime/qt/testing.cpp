@@ -25,6 +25,7 @@
 #include "native.h"
 #include "test_hooks.h"
 
+// What a Qt test sets in place of the drivers (test_hooks.h); reset() unsets them.
 namespace forms::qt::hooks {
 std::function<void(QMenu&)> menuShown;
 std::function<void(QMessageBox&)> messageBoxShown;
@@ -63,8 +64,6 @@ Qt::MouseButton qtButton(std::int16_t button) {
   }
 }
 
-// One mouse event as the platform plugin would hand it to Qt, with a simulated clock: Qt pairs
-// two presses into a double-click only when they come within its interval.
 Qt::KeyboardModifiers qtModifiers(std::int16_t shift) {
   Qt::KeyboardModifiers modifiers;
   if ((shift & vbShiftMask) != 0) modifiers |= Qt::ShiftModifier;
@@ -73,6 +72,8 @@ Qt::KeyboardModifiers qtModifiers(std::int16_t shift) {
   return modifiers;
 }
 
+// One mouse event as the platform plugin would hand it to Qt, with a simulated clock: Qt pairs
+// two presses into a double-click only when they come within its interval.
 void sendMouse(QWindow* target, QPoint at, Qt::MouseButton button, QEvent::Type type, std::int16_t shift,
                int afterMs) {
   QTest::lastMouseTimestamp += afterMs;

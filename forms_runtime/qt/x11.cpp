@@ -1,8 +1,12 @@
 // What the Qt backend asks the X server itself: whether one answers in time, the round trip that makes
-// it process every request sent so far, where it has a window, in logical and in device pixels, and how
-// large its screen is.
+// it process every request sent so far, where it has a window (in logical and in device pixels), which
+// window manager runs, the reports of where it put a form's window, late ones included, and how large
+// its screen is.
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,16 +15,13 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <QWidget>
-#include <QWindow>
-#include <qpa/qplatformwindow.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "native.h"
 
@@ -173,11 +174,14 @@ namespace {
 // only the last of several reports queued for one window; so the report of a move carried out late
 // is lost once the window has been put back. A connection of the backend's own keeps every report.
 xcb_connection_t* reportsConnection = nullptr;
+// The windows it watches: once the last of them is gone, so is the connection.
+std::vector<const QWidget*> watched;
 
 }  // namespace
 
 void watchClientReports(const QWidget& widget) {
   if (xcbConnection() == nullptr || widget.windowHandle() == nullptr) return;
+  if (std::find(watched.begin(), watched.end(), &widget) == watched.end()) watched.push_back(&widget);
   if (reportsConnection == nullptr) {
     reportsConnection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(reportsConnection) != 0) {
@@ -191,6 +195,13 @@ void watchClientReports(const QWidget& widget) {
   const auto id = static_cast<xcb_window_t>(widget.windowHandle()->winId());
   std::free(xcb_request_check(reportsConnection,
                               xcb_change_window_attributes_checked(reportsConnection, id, XCB_CW_EVENT_MASK, &events)));
+}
+
+void stopWatchingClientReports(const QWidget& widget) {
+  std::erase(watched, &widget);
+  if (!watched.empty() || reportsConnection == nullptr) return;
+  xcb_disconnect(reportsConnection);
+  reportsConnection = nullptr;
 }
 
 // The server's own reports carry the place in the parent, the root where the window has no frame;

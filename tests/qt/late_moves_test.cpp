@@ -1,16 +1,21 @@
 // Under tests/qt/test_wm.cpp's window manager, which each test tells to carry out, refuse or hold the
 // window's moves, or to end: the shake inside the window where the window cannot move, the window
 // moving again once late reports show it did move or another window manager runs, presses queued
-// during a shake, and hit-testing after it.
+// during a shake, hit-testing after it, what is left after consultations inside, and how long each
+// frame lasts.
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -355,5 +360,131 @@ TEST_F(UnderTheTestWindowManager, AfterTheWindowManagerDiesMidShakeTheNextOneMov
   EXPECT_EQ(wmCounts()->carried, 32u) << "each move carried out by the new window manager";
   expectContentsInPlace();
 }
+
+// How much a form's window holds on to: its objects, and the timers they run.
+struct Held {
+  qsizetype objects = 0, timers = 0;
+  bool operator==(const Held&) const = default;
+};
+Held heldBy(QObject& window) {
+  QList<QObject*> objects = window.findChildren<QObject*>();
+  objects.append(&window);
+  Held held{objects.size() - 1, 0};
+  for (QObject* object : objects) held.timers += QAbstractEventDispatcher::instance()->registeredTimers(object).size();
+  return held;
+}
+
+TEST_F(UnderTheTestWindowManager, ConsultationsInsideTheWindowLeaveNothingBehind) {
+  setWmMode("refuse");
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  const Held before = heldBy(*widget(*main));
+  for (int consultation = 0; consultation < 4; ++consultation) {
+    recordFrames();
+    ft::press(*main, 224, 320, forms::vbLeftButton);
+    EXPECT_EQ(frames.at(0).contents, QPoint(0, -7)) << "consultation " << consultation << " shakes inside";
+    ft::settle();
+  }
+  EXPECT_EQ(heldBy(*widget(*main)).objects, before.objects) << "no helper objects left";
+  EXPECT_EQ(heldBy(*widget(*main)).timers, before.timers) << "no timers left running";
+  expectContentsInPlace();
+}
+
+// A handler moves the form, the contents move inside the window, and it returns with the form away.
+TEST_F(UnderTheTestWindowManager, TheContentsAreBackInPlaceOnceAHandlerThatLeftTheFormAwayReturns) {
+  setWmMode("refuse");
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  bool handled = false;
+  QTimer::singleShot(0, widget(*main), [&] {
+    main->Top(main->Top() - 100);
+    main->Left(main->Left() - 100);
+    EXPECT_EQ(displaced(main->Picture1), QPoint(-7, -7)) << "the contents moved inside";
+    handled = true;
+  });
+  QElapsedTimer waited;
+  waited.start();
+  while (!handled && waited.elapsed() < 2000) QTest::qWait(5);
+  ASSERT_TRUE(handled);
+  ft::settle();
+  expectContentsInPlace();
+  EXPECT_EQ(outer(), restOuter) << "the form is where its window is";
+  EXPECT_EQ(clientOnServer(), restClient);
+}
+
+// The window is moved by someone else while the contents are away: the contents make up for the
+// window's own movement, so the ball stays where the form's position puts it.
+TEST_F(UnderTheTestWindowManager, AWindowMovedWhileTheContentsAreAwayAddsNothingToTheirOffset) {
+  setWmMode("refuse");
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  recordFrames();
+  main->Top(main->Top() - 100);
+  forms::holdFrame(*main);
+  // Dragged 20 pixels to the right, as a window manager carries out a move of its own.
+  setWmMode("carry");
+  const std::uint32_t place[] = {static_cast<std::uint32_t>(widget(*main)->frameGeometry().x() + 20),
+                                 static_cast<std::uint32_t>(widget(*main)->frameGeometry().y())};
+  xcb_configure_window(connection(), static_cast<xcb_window_t>(widget(*main)->winId()),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+  QElapsedTimer waited;
+  waited.start();
+  while (clientOnServer() != restClient + QPoint(20, 0) && waited.elapsed() < 2000) forms::qt::flushToWindowSystem();
+  ASSERT_EQ(clientOnServer(), restClient + QPoint(20, 0)) << "the window was moved";
+  main->Top(main->Top() - 100);
+  forms::holdFrame(*main);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].contents, QPoint(0, -7));
+  EXPECT_EQ(frames[1].form, QPoint(0, -14));
+  EXPECT_EQ(frames[1].window + frames[1].contents, frames[1].form) << "the window's move is taken off the contents'";
+  main->Top(main->Top() + 200);
+  ft::settle();
+  expectContentsInPlace();
+}
+
+// How long each frame of a consultation lasts, from the start of one hold to the start of the next.
+struct FramesCase {
+  const char* name;
+  const char* wmMode;
+};
+void PrintTo(const FramesCase& c, std::ostream* out) { *out << c.name; }
+
+class FramesUnderTheTestWindowManager : public UnderTheTestWindowManager,
+                                        public testing::WithParamInterface<FramesCase> {};
+
+// No frame is shorter than one refresh period of the screen, however the window system answers. A
+// window manager that confirms each move 5 ms late does not make frames longer either: the frame is
+// counted from the start of the move, so the wait for the move is inside it. Only the shortest frame
+// is held against that, as a machine busy elsewhere may delay some frames but hardly all of them; the
+// median and the longest are the benchmarks' figures (scripts/bench).
+TEST_P(FramesUnderTheTestWindowManager, NoFrameIsShorterThanARefreshPeriodAndTheWaitForTheMoveIsInsideIt) {
+  using Clock = std::chrono::steady_clock;
+  const QScreen* screen = widget(*main)->screen();
+  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  setWmMode(GetParam().wmMode);
+  if (std::string(GetParam().wmMode) == "refuse") {
+    ft::press(*main, 224, 320, forms::vbLeftButton);  // from now on every move is inside
+    ft::settle();
+  }
+  std::vector<Clock::time_point> starts;
+  ft::onEachFrame([&](forms::Form& form) {
+    if (&form == main) starts.push_back(Clock::now());
+  });
+  ft::press(*main, 224, 320, forms::vbLeftButton);
+  ASSERT_EQ(starts.size(), 32u);
+  Clock::duration shortest = Clock::duration::max();
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_GE(starts[i] - starts[i - 1], period) << "frame " << i - 1;
+    shortest = std::min(shortest, starts[i] - starts[i - 1]);
+  }
+  EXPECT_LT(shortest, period + std::chrono::microseconds(2500)) << "the shortest frame, in ns: " << shortest.count();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, FramesUnderTheTestWindowManager,
+                         testing::Values(FramesCase{"carrying_moves_out", "carry"},
+                                         FramesCase{"confirming_each_move_late", "late"},
+                                         FramesCase{"leaving_moves_undone", "refuse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

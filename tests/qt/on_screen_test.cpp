@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "help_window/help_form.h"
@@ -71,12 +72,32 @@ class OnScreen : public ProgramTest {
   static bool onNavy(QColor c) { return c.blue() > c.red() && c.red() > 128; }
 };
 
+// Whether the window manager has taken the window in: it sets the frame's extents on the window when
+// it manages it. Without a window manager nobody sets them, and the window stays where it was mapped.
+bool managed(const QWidget& window) {
+  xcb_connection_t* connection = forms::qt::xcbConnection();
+  const std::optional<forms::qt::WindowManager> manager = forms::qt::windowManagerOnXServer();
+  if (!manager || (manager->selectionOwner == 0 && manager->checkWindow == 0)) return true;
+  static const char name[] = "_NET_FRAME_EXTENTS";
+  auto* atom = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+  if (atom == nullptr) return true;
+  auto* extents = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  const bool set = extents != nullptr && xcb_get_property_value_length(extents) == 16;
+  std::free(extents);
+  std::free(atom);
+  return set;
+}
+
 // A compositor started a moment ago, on a busy machine, may take longer for its first moves than the
-// frame hold waits. The test waits until one move of its own has been carried out, so that what it
-// checks is the shake and not the compositor's start.
+// frame hold waits, and KWin may show a new window at (0, 0) first and place it only later; from there
+// the shake's first move would go to negative coordinates, which KWin refuses. So the test waits until
+// the window manager has taken the window in and left it in one place, puts it at a known place well
+// inside the screen, and waits until one move of its own has been carried out: what it checks is then
+// the shake, not the compositor's start.
 bool compositorCarriesOutMoves(QWidget& window, const std::function<QPoint()>& onServer) {
-  const QPoint client = window.geometry().topLeft();
-  const QPoint frame = window.pos();
   // Shown there by the server, and known there by Qt, whose reports come later.
   const auto shownAt = [&](QPoint wanted) {
     QElapsedTimer waited;
@@ -87,6 +108,25 @@ bool compositorCarriesOutMoves(QWidget& window, const std::function<QPoint()>& o
     }
     return true;
   };
+  QElapsedTimer waited;
+  waited.start();
+  while (!managed(window) && waited.elapsed() < 10000) QTest::qWait(10);
+  // Still for 200 ms: the window manager's placement is done.
+  QPoint last = onServer();
+  for (QElapsedTimer still; waited.elapsed() < 10000;) {
+    if (!still.isValid()) still.start();
+    QTest::qWait(10);
+    const QPoint now = onServer();
+    if (now != last) {
+      last = now;
+      still.invalidate();
+    } else if (still.elapsed() >= 200) {
+      break;
+    }
+  }
+  const QPoint frame(120, 100);
+  window.move(frame);
+  const QPoint client = frame + (window.geometry().topLeft() - window.frameGeometry().topLeft());
   if (!shownAt(client)) return false;
   window.move(frame + QPoint(1, 0));
   if (!shownAt(client + QPoint(1, 0))) return false;

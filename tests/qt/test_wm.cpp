@@ -1,6 +1,7 @@
 // A window manager for tests, on a private X server: it maps windows and places them, and does with a
 // program's own moves what the root window's _QUORB_TEST_WM_MODE property says:
 //   carry   carries each move out at once (what a window manager does);
+//   late    carries each move out 5 ms after it was asked (a busy one, still within the program's wait);
 //   refuse  leaves moves undone and tells the client where its window stays (a compositor that
 //           never lets programs move their windows);
 //   hold    keeps moves, in order, until the mode becomes carry again, and then carries all of them
@@ -13,6 +14,7 @@
 // Usage: quorb_test_wm [MODE [READY_FILE]]; READY_FILE is created once windows are managed.
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -127,6 +130,9 @@ void onConfigureRequest(const xcb_configure_request_event_t& request) {
     if (x != geometry->x || y != geometry->y) tellWhereItStays(request.window);
   } else if (mode == "hold") {
     held.push_back({request.window, x, y});
+  } else if (mode == "late") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    moveWindow(request.window, x, y);
   } else {
     moveWindow(request.window, x, y);
   }
