@@ -1,5 +1,29 @@
 // What every backend implements: the native side of forms, controls and the run time's services.
 // Only the neutral layer calls these; the program uses forms/runtime.h and the controls.
+//
+// The whole of what a backend provides, in one list (each backend is one folder, forms_runtime/NAME/):
+//  1. The functions declared below, in namespace forms::backend.
+//  2. struct forms::Native (forms/controls.h declares it): its state for one windowed control or form,
+//     given with internal::setNative when the native window is made.
+//  3. A forms::Painter (forms/paint.h) for the window-less controls, which it runs through
+//     paintWindowless when a container paints.
+//  4. The pictures: it draws a picture by the name the program gives (Image::picture()) at its natural
+//     size, from the sets compiled into the program, one per scale it runs at.
+//  5. The accessibility model of forms/accessibility.h translated to its platform's: names, roles,
+//     the window-less elements of a container, and their press action through accessibility::press.
+//     (3 to 5 are for backends that show something: the headless one paints and reads out nothing.)
+//  6. The hooks of forms/internal.h: it calls callHook at MenuShown, MessageBoxShown and
+//     FatalReportShown with its own struct forms::backend::MenuShown or BoxShown (what its test
+//     drivers need of the menu or box), and at MoveApplied with the form; the neutral layer calls
+//     FrameHeld itself.
+//  7. Test drivers in a library of their own: the functions of forms/testing.h that do not live in
+//     forms_runtime/testing/drivers.cpp (press, doubleClick, type, pressKey, closeByFrame, clientArea,
+//     visible, nativeEnabled, settle, reset), and drivers::installHook, which sets its hook.
+//  8. The build, in three places: forms_runtime/CMakeLists.txt adds its folder, whose CMakeLists.txt
+//     makes quorb_forms_NAME (with quorb_forms_core) and quorb_forms_NAME_testing (with
+//     quorb_forms_testing_core); the top CMakeLists.txt links the program with it
+//     (cmake/NAME_program.cmake); tests/CMakeLists.txt adds tests/NAME/, which runs the conformance
+//     suite and the backend's own tests against quorb_forms_NAME_testing.
 #pragma once
 
 #include <cstdint>

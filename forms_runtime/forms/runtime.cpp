@@ -144,7 +144,7 @@ void discardAllForms() {
 void focusMoved(Control& control) { state().focus = &control; }
 
 void setHook(Hook hook) { state().hook = hook; }
-void callHook(HookPoint point, void* subject) {
+void callHook(HookPoint point, HookSubject subject) {
   if (state().hook != nullptr) state().hook(point, subject);
 }
 

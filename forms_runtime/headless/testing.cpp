@@ -24,11 +24,11 @@ Control* windowedChildAt(const Container& container, int x, int y) {
 }
 
 // Menus and boxes are answered at once: the action meant for inside them first, then the answer.
-void onHook(internal::HookPoint point, void* subject) {
+void onHook(internal::HookPoint point, internal::HookSubject subject) {
   if (point == internal::HookPoint::FrameHeld) {
-    drivers::frameHeld(*static_cast<Form*>(subject));
+    drivers::frameHeld(*subject.form);
   } else if (point == internal::HookPoint::MenuShown) {
-    auto& shown = *static_cast<headless::MenuShown*>(subject);
+    auto& shown = *subject.menu;
     std::vector<std::string> items;
     for (const MenuItem* item : shown.menu.items()) items.push_back(item->caption());
     // Opened from a key, a menu's first item is current.
@@ -38,7 +38,7 @@ void onHook(internal::HookPoint point, void* subject) {
     drivers::runDuringModal();
     shown.choice = drivers::takeMenuAnswer();
   } else if (point == internal::HookPoint::MessageBoxShown || point == internal::HookPoint::FatalReportShown) {
-    const auto& shown = *static_cast<const headless::BoxShown*>(subject);
+    const auto& shown = *subject.box;
     if (point == internal::HookPoint::MessageBoxShown) {
       drivers::recordMessageBox(std::string(shown.text), std::string(shown.title), 0);
     }

@@ -22,6 +22,7 @@
 #include "../testing/drivers.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
+#include "modal_shown.h"
 #include "native.h"
 #include "test_hooks.h"
 
@@ -169,22 +170,22 @@ void armWatchdog() {
 }
 
 // A Qt test may look into a menu, a box or a move itself, in place of the drivers.
-void onHook(internal::HookPoint point, void* subject) {
+void onHook(internal::HookPoint point, internal::HookSubject subject) {
   switch (point) {
     case internal::HookPoint::MenuShown: {
-      auto& menu = *static_cast<QMenu*>(subject);
+      QMenu& menu = subject.menu->menu;
       return qt::hooks::menuShown ? qt::hooks::menuShown(menu) : menuShown(menu);
     }
     case internal::HookPoint::MessageBoxShown:
     case internal::HookPoint::FatalReportShown: {
-      auto& box = *static_cast<QMessageBox*>(subject);
+      QMessageBox& box = subject.box->box;
       if (qt::hooks::messageBoxShown) return qt::hooks::messageBoxShown(box);
       return messageBoxShown(box, point == internal::HookPoint::FatalReportShown);
     }
     case internal::HookPoint::MoveApplied:
-      if (qt::hooks::moveApplied) qt::hooks::moveApplied(*static_cast<Form*>(subject));
+      if (qt::hooks::moveApplied) qt::hooks::moveApplied(*subject.form);
       return;
-    case internal::HookPoint::FrameHeld: return drivers::frameHeld(*static_cast<Form*>(subject));
+    case internal::HookPoint::FrameHeld: return drivers::frameHeld(*subject.form);
   }
 }
 

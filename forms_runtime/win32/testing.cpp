@@ -142,15 +142,15 @@ void CALLBACK answerMessageBoxNow(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 // Menus and boxes are answered from inside their loops by a timer, which their loops dispatch.
-void onHook(internal::HookPoint point, void* subject) {
+void onHook(internal::HookPoint point, internal::HookSubject subject) {
   if (point == internal::HookPoint::MoveApplied) return;
-  if (point == internal::HookPoint::FrameHeld) return drivers::frameHeld(*static_cast<Form*>(subject));
+  if (point == internal::HookPoint::FrameHeld) return drivers::frameHeld(*subject.form);
   stopTimer();
   Answers& state = answers();
   state.fatalReport = point == internal::HookPoint::FatalReportShown;
   TIMERPROC answer = answerMessageBoxNow;
   if (point == internal::HookPoint::MenuShown) {
-    const auto& shown = *static_cast<const win32::MenuShown*>(subject);
+    const auto& shown = *subject.menu;
     state.owner = shown.owner;
     state.menu = shown.menu;
     state.menuAt.reset();
@@ -158,7 +158,7 @@ void onHook(internal::HookPoint point, void* subject) {
     state.menuAnswer = drivers::takeMenuAnswer();
     answer = answerMenuNow;
   } else {
-    state.owner = static_cast<HWND>(subject);
+    state.owner = subject.box->owner;
   }
   state.timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, answer);
   if (state.timer == 0) win32::fail("SetTimer (test answer)");
