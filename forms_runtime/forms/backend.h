@@ -4,7 +4,8 @@
 // The whole of what a backend provides, in one list (each backend is one folder, forms_runtime/NAME/):
 //  1. The functions declared below, in namespace forms::backend.
 //  2. struct forms::Native (forms/controls.h declares it): its state for one windowed control or form,
-//     given with internal::setNative when the native window is made.
+//     given with internal::setNative when the native window is made. The control owns it; the
+//     backend frees it only in destroyNative, which the neutral layer calls.
 //  3. A forms::Painter (forms/paint.h) for the window-less controls, which it runs through
 //     paintWindowless when a container paints.
 //  4. The pictures: it draws a picture by the name the program gives (Image::picture()) at its natural
@@ -42,8 +43,11 @@ void quit();
 
 // Makes the native windows of a form and of all its windowed controls, hidden.
 void createForm(Form& form);
-// Destroys them; the objects stay until the neutral layer deletes them.
+// Destroys them; the objects stay until the neutral layer deletes them, and the neutral layer frees
+// their Native afterwards (internal::releaseNatives).
 void destroyForm(Form& form);
+// Frees one Native that createForm made, with whatever the backend keeps for it.
+void destroyNative(Native* native);
 // Shows at the window system's default placement; the neutral layer then focuses the first control.
 void showForm(Form& form);
 void setEnabled(Form& form, bool enabled);

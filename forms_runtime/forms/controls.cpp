@@ -37,7 +37,14 @@ Container* Control::asContainer() {
 
 const Container* Control::asContainer() const { return const_cast<Control*>(this)->asContainer(); }
 
-void internal::setNative(Control& control, Native* native) { control.native_ = native; }
+void internal::setNative(Control& control, Native* native) { control.native_.reset(native); }
+
+void internal::releaseNatives(Form& form) {
+  form.forEachWindowed([](Control& control) { setNative(control, nullptr); });
+  setNative(form, nullptr);
+}
+
+void NativeDeleter::operator()(Native* native) const { backend::destroyNative(native); }
 
 void Control::requireLoaded() const {
   if (native_ == nullptr) fatal("Object not loaded (" + name_ + ")");

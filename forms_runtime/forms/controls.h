@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +19,19 @@ struct Native;  // a backend's state for one windowed control or form; each back
 class Control;
 
 namespace internal {
-// Gives a control its backend state, or takes it away (null); only backends call it.
+// Gives a control its backend state as its native window is made; only backends call it. The control
+// owns it from then on.
 void setNative(Control& control, Native* native);
+// Frees the backend state of a form and of every windowed control in it, each through
+// backend::destroyNative. The neutral layer calls it once the form's windows are destroyed; a backend
+// whose windows must stop standing for their controls earlier calls it itself.
+void releaseNatives(Form& form);
 }  // namespace internal
+
+// Frees a backend's state the way that backend says (backend::destroyNative).
+struct NativeDeleter {
+  void operator()(Native* native) const;
+};
 
 enum class ControlKind : std::uint8_t { Form, PictureBox, Frame, TextBox, CommandButton, Image, Shape, Label };
 
@@ -76,7 +87,7 @@ class Control {
   void requireLoaded() const;
 
   // The backend's state of the control's window; null while it has none.
-  Native* native() const { return native_; }
+  Native* native() const { return native_.get(); }
 
   // What a screen reader calls the control where it shows no caption of its own; nothing visible.
   const std::string& accessibleName() const { return accessibleName_; }
@@ -87,7 +98,7 @@ class Control {
 
  private:
   friend void internal::setNative(Control& control, Native* native);
-  Native* native_ = nullptr;
+  std::unique_ptr<Native, NativeDeleter> native_;
   Container* container_;
   ControlKind kind_;
   std::string name_;

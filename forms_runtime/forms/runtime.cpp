@@ -35,6 +35,7 @@ State& state() {
 void destroy(Form& form) {
   if (state().focus != nullptr && &state().focus->form() == &form) state().focus = nullptr;
   backend::destroyForm(form);
+  internal::releaseNatives(form);
 }
 
 void deleteUnloaded() {

@@ -23,12 +23,4 @@ void makeChildren(Container& container, QWidget& parent) {
   }
 }
 
-void unbindChildren(Container& container) {
-  for (Control* child : container.children()) {
-    if (!child->windowed()) continue;
-    if (Container* inner = child->asContainer()) unbindChildren(*inner);
-    unbind(*child);
-  }
-}
-
 }  // namespace forms::qt

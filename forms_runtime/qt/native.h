@@ -73,7 +73,6 @@ Runtime& runtime();
 // The control a widget stands for; null once its form has been destroyed.
 Control* controlOf(const QWidget* widget);
 void bind(Control& control, QWidget* widget);
-void unbind(Control& control);
 
 QWidget* widgetOf(const Control& control);
 // A colour as the desktop shows it: system colours come from its palette (see colors.cpp).
