@@ -17,9 +17,11 @@
 //     FatalReportShown with its own struct forms::backend::MenuShown or BoxShown (what its test
 //     drivers need of the menu or box), and at MoveApplied with the form; the neutral layer calls
 //     FrameHeld itself.
-//  7. Test drivers in a library of their own: the functions of forms/testing.h that do not live in
-//     forms_runtime/testing/drivers.cpp (press, doubleClick, type, pressKey, closeByFrame, clientArea,
-//     visible, nativeEnabled, settle, reset), and drivers::installHook, which sets its hook.
+//  7. Test drivers in a library of their own, with forms_runtime/testing/drivers.cpp compiled in: the
+//     functions of forms/testing.h that file leaves out (type, pressKey, closeByFrame, clientArea,
+//     visible, nativeEnabled, settle, reset), and those of forms_runtime/testing/drivers.h that it
+//     names as the backend's (drivers::deliverPress, under press and doubleClick, and drivers::onHook,
+//     what its hook does at a menu, a box or a move).
 //  8. The build, in three places: forms_runtime/CMakeLists.txt adds its folder, whose CMakeLists.txt
 //     makes quorb_forms_NAME (with quorb_forms_core) and quorb_forms_NAME_testing (with
 //     quorb_forms_testing_core); the top CMakeLists.txt links the program with it

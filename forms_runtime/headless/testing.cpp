@@ -1,7 +1,6 @@
 // Test drivers for the headless backend: presses are routed as a window system would route them.
 #include "forms/testing.h"
 
-#include <algorithm>
 #include <string>
 
 #include "../testing/drivers.h"
@@ -23,11 +22,13 @@ Control* windowedChildAt(const Container& container, int x, int y) {
   return nullptr;
 }
 
+}  // namespace
+
+namespace drivers {
+
 // Menus and boxes are answered at once: the action meant for inside them first, then the answer.
 void onHook(internal::HookPoint point, internal::HookSubject subject) {
-  if (point == internal::HookPoint::FrameHeld) {
-    drivers::frameHeld(*subject.form);
-  } else if (point == internal::HookPoint::MenuShown) {
+  if (point == internal::HookPoint::MenuShown) {
     auto& shown = *subject.menu;
     std::vector<std::string> items;
     for (const MenuItem* item : shown.menu.items()) items.push_back(item->caption());
@@ -47,7 +48,7 @@ void onHook(internal::HookPoint point, internal::HookSubject subject) {
   }
 }
 
-void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
+void deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
   if (form.native() == nullptr || !form.native()->visible || !form.native()->enabled) return;
   if (!form.clientPixels().contains(x, y)) return;
   Container* container = &form;
@@ -70,22 +71,7 @@ void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, 
   if (!secondOfDoubleClick) events::mouseDown(*container, x, y, button, shift);
 }
 
-}  // namespace
-
-namespace drivers {
-void installHook() { internal::setHook(onHook); }
 }  // namespace drivers
-
-void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
-  deliver(form, x, y, button, shift, false);
-}
-
-void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  deliver(form, x, y, button, 0, false);
-  // The first press may have ended the program or closed the window: then nothing is there to click.
-  const auto forms = loadedForms();
-  if (std::find(forms.begin(), forms.end(), &form) != forms.end()) deliver(form, x, y, button, 0, true);
-}
 
 void type(TextBox& box, std::string_view text) {
   if (box.native() == nullptr || !box.form().Enabled()) return;

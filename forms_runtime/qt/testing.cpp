@@ -169,6 +169,15 @@ void armWatchdog() {
   alarm(60);
 }
 
+}  // namespace
+
+namespace drivers {
+
+// Two presses in quick succession make Qt's own double-click.
+void deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
+  click(form, x, y, button, shift, secondOfDoubleClick);
+}
+
 // A Qt test may look into a menu, a box or a move itself, in place of the drivers.
 void onHook(internal::HookPoint point, internal::HookSubject subject) {
   switch (point) {
@@ -185,26 +194,11 @@ void onHook(internal::HookPoint point, internal::HookSubject subject) {
     case internal::HookPoint::MoveApplied:
       if (qt::hooks::moveApplied) qt::hooks::moveApplied(*subject.form);
       return;
-    case internal::HookPoint::FrameHeld: return drivers::frameHeld(*subject.form);
+    case internal::HookPoint::FrameHeld: return;  // the shared drivers see it
   }
 }
 
-}  // namespace
-
-namespace drivers {
-void installHook() { internal::setHook(onHook); }
 }  // namespace drivers
-
-void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
-  drivers::installHook();
-  click(form, x, y, button, shift, false);
-}
-
-void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  drivers::installHook();
-  click(form, x, y, button, 0, false);
-  click(form, x, y, button, 0, true);
-}
 
 void type(TextBox& box, std::string_view text) {
   QWidget* widget = qt::widgetOf(box);
