@@ -26,13 +26,17 @@ Form& Control::form() {
 
 const Form& Control::form() const { return const_cast<Control*>(this)->form(); }
 
-bool Control::windowed() const {
-  return kind_ != ControlKind::Image && kind_ != ControlKind::Shape && kind_ != ControlKind::Label;
-}
+bool Control::windowed() const { return kindFacts(kind_).windowed; }
 
-Container* Control::asContainer() {
-  const bool holds = kind_ == ControlKind::Form || kind_ == ControlKind::PictureBox || kind_ == ControlKind::Frame;
-  return holds ? static_cast<Container*>(this) : nullptr;
+Container* Control::asContainer() { return kindFacts(kind_).container ? static_cast<Container*>(this) : nullptr; }
+
+const MouseDownHandler* Control::mouseDownHandler() const {
+  switch (kind_) {
+    case ControlKind::Form: return &static_cast<const Form*>(this)->MouseDown;
+    case ControlKind::Image: return &static_cast<const Image*>(this)->MouseDown;
+    case ControlKind::Label: return &static_cast<const Label*>(this)->MouseDown;
+    default: return nullptr;
+  }
 }
 
 const Container* Control::asContainer() const { return const_cast<Control*>(this)->asContainer(); }
@@ -75,8 +79,7 @@ void Container::forEachWindowed(const std::function<void(Control&)>& visit) cons
 Control* Container::hitTest(int x, int y) const {
   // Declaration order is front to back among window-less children.
   for (Control* child : children_) {
-    const bool takesMouse = !child->windowed() && child->kind() != ControlKind::Shape;
-    if (takesMouse && child->pixelRect().contains(x, y)) return child;
+    if (child->facts().takesMouse && child->pixelRect().contains(x, y)) return child;
   }
   return nullptr;
 }

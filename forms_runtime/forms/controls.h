@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,45 @@ struct NativeDeleter {
 };
 
 enum class ControlKind : std::uint8_t { Form, PictureBox, Frame, TextBox, CommandButton, Image, Shape, Label };
+
+namespace accessibility {
+// What a screen reader is told a window-less control is.
+enum class Role : std::uint8_t { Picture, Label };
+}  // namespace accessibility
+
+// The events of a kind that reach the program's handlers, as bits.
+namespace kind_events {
+inline constexpr std::uint8_t none = 0;
+inline constexpr std::uint8_t mouseDown = 1;  // (Button, Shift, X, Y), through the hit test
+inline constexpr std::uint8_t click = 2;
+inline constexpr std::uint8_t keyDown = 4;    // while it has the focus
+}  // namespace kind_events
+
+// What each kind of control is, stated once here for the whole layer and every backend.
+struct KindFacts {
+  bool windowed;    // a native window of the backend; the others are painted by their container
+  bool container;   // holds other controls
+  bool focusable;   // takes the focus, from the user or SetFocus
+  bool takesMouse;  // window-less, and the hit test may pick it (a shape is decoration only)
+  std::optional<accessibility::Role> role;  // the window-less ones a screen reader lists
+  std::uint8_t events;  // kind_events bits
+};
+
+constexpr KindFacts kindFacts(ControlKind kind) {
+  using accessibility::Role;
+  namespace ev = kind_events;
+  switch (kind) {
+    case ControlKind::Form: return {true, true, false, false, std::nullopt, ev::mouseDown};
+    case ControlKind::PictureBox:
+    case ControlKind::Frame: return {true, true, false, false, std::nullopt, ev::none};
+    case ControlKind::TextBox: return {true, false, true, false, std::nullopt, ev::keyDown};
+    case ControlKind::CommandButton: return {true, false, true, false, std::nullopt, ev::click};
+    case ControlKind::Image: return {false, false, false, true, Role::Picture, ev::mouseDown};
+    case ControlKind::Shape: return {false, false, false, false, std::nullopt, ev::none};
+    case ControlKind::Label: return {false, false, false, true, Role::Label, ev::mouseDown};
+  }
+  return {};
+}
 
 // The Button and Shift values a mouse handler receives, under the names the program knows them by.
 inline constexpr std::int16_t vbLeftButton = 1;
@@ -66,6 +106,7 @@ class Control {
   Control& operator=(const Control&) = delete;
 
   ControlKind kind() const { return kind_; }
+  KindFacts facts() const { return kindFacts(kind_); }
   const std::string& name() const { return name_; }
   Bounds bounds() const { return bounds_; }
   // Position and size in pixels relative to the container's client area.
@@ -80,8 +121,11 @@ class Control {
   // A form, picture box or frame holds other controls: then this is it as a container, else null.
   Container* asContainer();
   const Container* asContainer() const;
-  bool canTakeFocus() const { return kind_ == ControlKind::TextBox || kind_ == ControlKind::CommandButton; }
+  bool canTakeFocus() const { return kindFacts(kind_).focusable; }
   void SetFocus();
+
+  // The program's handler for a press on it, for the kinds that raise MouseDown; else null.
+  const MouseDownHandler* mouseDownHandler() const;
 
   // Ends the program with "Object not loaded" unless the control's native windows exist.
   void requireLoaded() const;
