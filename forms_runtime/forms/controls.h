@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -332,5 +333,20 @@ class MenuItem {
   std::string name_;
   std::string caption_;
 };
+
+// Calls visit with a windowed control inside a form as its own class: PictureBox&, Frame&, TextBox& or
+// CommandButton&. The one place that turns a kind into its class, so that a backend writes one
+// overload per kind, in that kind's file. Any other control gets the visit's result type's default.
+template <class Visit>
+auto visitWindowedChild(Control& control, Visit&& visit) {
+  using Result = std::invoke_result_t<Visit, TextBox&>;
+  switch (control.kind()) {
+    case ControlKind::PictureBox: return visit(static_cast<PictureBox&>(control));
+    case ControlKind::Frame: return visit(static_cast<Frame&>(control));
+    case ControlKind::TextBox: return visit(static_cast<TextBox&>(control));
+    case ControlKind::CommandButton: return visit(static_cast<CommandButton&>(control));
+    default: return Result();
+  }
+}
 
 }  // namespace forms

@@ -22,6 +22,9 @@ Control* windowedChildAt(const Container& container, int x, int y) {
   return nullptr;
 }
 
+void clicked(CommandButton& button) { events::click(button); }
+void clicked(Control&) {}
+
 }  // namespace
 
 namespace drivers {
@@ -55,18 +58,16 @@ void deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t sh
   while (Control* child = windowedChildAt(*container, x, y)) {
     x -= child->pixelRect().left;
     y -= child->pixelRect().top;
-    if (child->kind() == ControlKind::TextBox) {
-      if (button == vbLeftButton) child->SetFocus();
-      return;
-    }
-    if (child->kind() == ControlKind::CommandButton) {
-      if (button == vbLeftButton && !secondOfDoubleClick) {
-        child->SetFocus();
-        events::click(static_cast<CommandButton&>(*child));
-      }
-      return;
-    }
     container = child->asContainer();
+    if (container == nullptr) {
+      // A control that holds none takes the press itself: a left one focuses it, and clicks a button
+      // (a double-click's second press clicks nothing).
+      const bool clicks = (child->facts().events & kind_events::click) != 0;
+      if (button != vbLeftButton || (clicks && secondOfDoubleClick)) return;
+      child->SetFocus();
+      if (clicks) visitWindowedChild(*child, [](auto& control) { clicked(control); });
+      return;
+    }
   }
   if (!secondOfDoubleClick) events::mouseDown(*container, x, y, button, shift);
 }
