@@ -43,16 +43,11 @@ std::vector<Element> elements(const Container& container) {
   std::vector<Element> result;
   const PixelRect client = clientOf(container);
   for (Control* control : container.windowless()) {
-    Element element{control, Role::Picture, name(*control), intersect(control->pixelRect(), client), false};
-    if (control->kind() == ControlKind::Image) {
-      element.pressable = static_cast<bool>(static_cast<Image*>(control)->MouseDown);
-    } else if (control->kind() == ControlKind::Label) {
-      element.role = Role::Label;
-      element.pressable = static_cast<bool>(static_cast<Label*>(control)->MouseDown);
-    } else {
-      continue;
-    }
-    result.push_back(std::move(element));
+    const std::optional<Role> role = control->facts().role;
+    if (!role) continue;
+    const MouseDownHandler* handler = control->mouseDownHandler();
+    const bool pressable = handler != nullptr && static_cast<bool>(*handler);
+    result.push_back({control, *role, name(*control), intersect(control->pixelRect(), client), pressable});
   }
   return result;
 }

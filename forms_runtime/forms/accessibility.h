@@ -10,7 +10,8 @@
 
 namespace forms::accessibility {
 
-enum class Role : std::uint8_t { Picture, Label };
+// Role, what a screen reader is told a window-less control is, is in forms/controls.h with the other
+// facts of each kind.
 
 // A window-less control as a screen reader lists it inside its container.
 struct Element {

@@ -1,5 +1,37 @@
 // What every backend implements: the native side of forms, controls and the run time's services.
 // Only the neutral layer calls these; the program uses forms/runtime.h and the controls.
+//
+// The whole of what a backend provides, in one list (each backend is one folder, forms_runtime/NAME/):
+//  1. The functions declared below, in namespace forms::backend.
+//  2. One file per windowed kind (picture_box.cpp, frame.cpp, text_box.cpp, command_button.cpp), the
+//     same base name on every backend, that makes the kind's native window and handles its events;
+//     it is reached through visitWindowedChild (forms/controls.h), by overloads, with no switch on the
+//     kind (headless, which makes no windows, has text_box.cpp alone). What each kind is (windowed,
+//     container, focusable, ...) the backend reads from kindFacts.
+//  3. struct forms::Native (forms/controls.h declares it): its state for one windowed control or form,
+//     given with internal::setNative when the native window is made. The control owns it; the
+//     backend frees it only in destroyNative, which the neutral layer calls.
+//  4. A forms::Painter (forms/paint.h) for the window-less controls, which it runs through
+//     paintWindowless when a container paints.
+//  5. The pictures: it draws a picture by the name the program gives (Image::picture()) at its natural
+//     size, from the sets compiled into the program, one per scale it runs at.
+//  6. The accessibility model of forms/accessibility.h translated to its platform's: names, roles,
+//     the window-less elements of a container, and their press action through accessibility::press.
+//     (4 to 6 are for backends that show something: the headless one paints and reads out nothing.)
+//  7. The hooks of forms/internal.h: it calls callHook at MenuShown, MessageBoxShown and
+//     FatalReportShown with its own struct forms::backend::MenuShown or BoxShown (what its test
+//     drivers need of the menu or box), and at MoveApplied with the form; the neutral layer calls
+//     FrameHeld itself.
+//  8. Test drivers in a library of their own, with forms_runtime/testing/drivers.cpp compiled in: the
+//     functions of forms/testing.h that file leaves out (type, pressKey, closeByFrame, clientArea,
+//     visible, nativeEnabled, settle, reset), and those of forms_runtime/testing/drivers.h that it
+//     names as the backend's (drivers::deliverPress, under press and doubleClick, and drivers::onHook,
+//     what its hook does at a menu, a box or a move).
+//  9. The build, in three places: forms_runtime/CMakeLists.txt adds its folder, whose CMakeLists.txt
+//     makes quorb_forms_NAME (with quorb_forms_core) and quorb_forms_NAME_testing (with
+//     quorb_forms_testing_core); the top CMakeLists.txt links the program with it
+//     (cmake/NAME_program.cmake); tests/CMakeLists.txt adds tests/NAME/, which runs the conformance
+//     suite and the backend's own tests against quorb_forms_NAME_testing.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +50,11 @@ void quit();
 
 // Makes the native windows of a form and of all its windowed controls, hidden.
 void createForm(Form& form);
-// Destroys them; the objects stay until the neutral layer deletes them.
+// Destroys them; the objects stay until the neutral layer deletes them, and the neutral layer frees
+// their Native afterwards (internal::releaseNatives).
 void destroyForm(Form& form);
+// Frees one Native that createForm made, with whatever the backend keeps for it.
+void destroyNative(Native* native);
 // Shows at the window system's default placement; the neutral layer then focuses the first control.
 void showForm(Form& form);
 void setEnabled(Form& form, bool enabled);

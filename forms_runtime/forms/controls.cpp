@@ -26,18 +26,29 @@ Form& Control::form() {
 
 const Form& Control::form() const { return const_cast<Control*>(this)->form(); }
 
-bool Control::windowed() const {
-  return kind_ != ControlKind::Image && kind_ != ControlKind::Shape && kind_ != ControlKind::Label;
-}
+bool Control::windowed() const { return kindFacts(kind_).windowed; }
 
-Container* Control::asContainer() {
-  const bool holds = kind_ == ControlKind::Form || kind_ == ControlKind::PictureBox || kind_ == ControlKind::Frame;
-  return holds ? static_cast<Container*>(this) : nullptr;
+Container* Control::asContainer() { return kindFacts(kind_).container ? static_cast<Container*>(this) : nullptr; }
+
+const MouseDownHandler* Control::mouseDownHandler() const {
+  switch (kind_) {
+    case ControlKind::Form: return &static_cast<const Form*>(this)->MouseDown;
+    case ControlKind::Image: return &static_cast<const Image*>(this)->MouseDown;
+    case ControlKind::Label: return &static_cast<const Label*>(this)->MouseDown;
+    default: return nullptr;
+  }
 }
 
 const Container* Control::asContainer() const { return const_cast<Control*>(this)->asContainer(); }
 
-void internal::setNative(Control& control, Native* native) { control.native_ = native; }
+void internal::setNative(Control& control, Native* native) { control.native_.reset(native); }
+
+void internal::releaseNatives(Form& form) {
+  form.forEachWindowed([](Control& control) { setNative(control, nullptr); });
+  setNative(form, nullptr);
+}
+
+void NativeDeleter::operator()(Native* native) const { backend::destroyNative(native); }
 
 void Control::requireLoaded() const {
   if (native_ == nullptr) fatal("Object not loaded (" + name_ + ")");
@@ -68,8 +79,7 @@ void Container::forEachWindowed(const std::function<void(Control&)>& visit) cons
 Control* Container::hitTest(int x, int y) const {
   // Declaration order is front to back among window-less children.
   for (Control* child : children_) {
-    const bool takesMouse = !child->windowed() && child->kind() != ControlKind::Shape;
-    if (takesMouse && child->pixelRect().contains(x, y)) return child;
+    if (child->facts().takesMouse && child->pixelRect().contains(x, y)) return child;
   }
   return nullptr;
 }

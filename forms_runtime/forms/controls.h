@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +21,60 @@ struct Native;  // a backend's state for one windowed control or form; each back
 class Control;
 
 namespace internal {
-// Gives a control its backend state, or takes it away (null); only backends call it.
+// Gives a control its backend state as its native window is made; only backends call it. The control
+// owns it from then on.
 void setNative(Control& control, Native* native);
+// Frees the backend state of a form and of every windowed control in it, each through
+// backend::destroyNative. The neutral layer calls it once the form's windows are destroyed; a backend
+// whose windows must stop standing for their controls earlier calls it itself.
+void releaseNatives(Form& form);
 }  // namespace internal
 
+// Frees a backend's state the way that backend says (backend::destroyNative).
+struct NativeDeleter {
+  void operator()(Native* native) const;
+};
+
 enum class ControlKind : std::uint8_t { Form, PictureBox, Frame, TextBox, CommandButton, Image, Shape, Label };
+
+namespace accessibility {
+// What a screen reader is told a window-less control is.
+enum class Role : std::uint8_t { Picture, Label };
+}  // namespace accessibility
+
+// The events of a kind that reach the program's handlers, as bits.
+namespace kind_events {
+inline constexpr std::uint8_t none = 0;
+inline constexpr std::uint8_t mouseDown = 1;  // (Button, Shift, X, Y), through the hit test
+inline constexpr std::uint8_t click = 2;
+inline constexpr std::uint8_t keyDown = 4;    // while it has the focus
+}  // namespace kind_events
+
+// What each kind of control is, stated once here for the whole layer and every backend.
+struct KindFacts {
+  bool windowed;    // a native window of the backend; the others are painted by their container
+  bool container;   // holds other controls
+  bool focusable;   // takes the focus, from the user or SetFocus
+  bool takesMouse;  // window-less, and the hit test may pick it (a shape is decoration only)
+  std::optional<accessibility::Role> role;  // the window-less ones a screen reader lists
+  std::uint8_t events;  // kind_events bits
+};
+
+constexpr KindFacts kindFacts(ControlKind kind) {
+  using accessibility::Role;
+  namespace ev = kind_events;
+  switch (kind) {
+    case ControlKind::Form: return {true, true, false, false, std::nullopt, ev::mouseDown};
+    case ControlKind::PictureBox:
+    case ControlKind::Frame: return {true, true, false, false, std::nullopt, ev::none};
+    case ControlKind::TextBox: return {true, false, true, false, std::nullopt, ev::keyDown};
+    case ControlKind::CommandButton: return {true, false, true, false, std::nullopt, ev::click};
+    case ControlKind::Image: return {false, false, false, true, Role::Picture, ev::mouseDown};
+    case ControlKind::Shape: return {false, false, false, false, std::nullopt, ev::none};
+    case ControlKind::Label: return {false, false, false, true, Role::Label, ev::mouseDown};
+  }
+  return {};
+}
 
 // The Button and Shift values a mouse handler receives, under the names the program knows them by.
 inline constexpr std::int16_t vbLeftButton = 1;
@@ -55,6 +107,7 @@ class Control {
   Control& operator=(const Control&) = delete;
 
   ControlKind kind() const { return kind_; }
+  KindFacts facts() const { return kindFacts(kind_); }
   const std::string& name() const { return name_; }
   Bounds bounds() const { return bounds_; }
   // Position and size in pixels relative to the container's client area.
@@ -69,14 +122,17 @@ class Control {
   // A form, picture box or frame holds other controls: then this is it as a container, else null.
   Container* asContainer();
   const Container* asContainer() const;
-  bool canTakeFocus() const { return kind_ == ControlKind::TextBox || kind_ == ControlKind::CommandButton; }
+  bool canTakeFocus() const { return kindFacts(kind_).focusable; }
   void SetFocus();
+
+  // The program's handler for a press on it, for the kinds that raise MouseDown; else null.
+  const MouseDownHandler* mouseDownHandler() const;
 
   // Ends the program with "Object not loaded" unless the control's native windows exist.
   void requireLoaded() const;
 
   // The backend's state of the control's window; null while it has none.
-  Native* native() const { return native_; }
+  Native* native() const { return native_.get(); }
 
   // What a screen reader calls the control where it shows no caption of its own; nothing visible.
   const std::string& accessibleName() const { return accessibleName_; }
@@ -87,7 +143,7 @@ class Control {
 
  private:
   friend void internal::setNative(Control& control, Native* native);
-  Native* native_ = nullptr;
+  std::unique_ptr<Native, NativeDeleter> native_;
   Container* container_;
   ControlKind kind_;
   std::string name_;
@@ -277,5 +333,20 @@ class MenuItem {
   std::string name_;
   std::string caption_;
 };
+
+// Calls visit with a windowed control inside a form as its own class: PictureBox&, Frame&, TextBox& or
+// CommandButton&. The one place that turns a kind into its class, so that a backend writes one
+// overload per kind, in that kind's file. Any other control gets the visit's result type's default.
+template <class Visit>
+auto visitWindowedChild(Control& control, Visit&& visit) {
+  using Result = std::invoke_result_t<Visit, TextBox&>;
+  switch (control.kind()) {
+    case ControlKind::PictureBox: return visit(static_cast<PictureBox&>(control));
+    case ControlKind::Frame: return visit(static_cast<Frame&>(control));
+    case ControlKind::TextBox: return visit(static_cast<TextBox&>(control));
+    case ControlKind::CommandButton: return visit(static_cast<CommandButton&>(control));
+    default: return Result();
+  }
+}
 
 }  // namespace forms

@@ -13,10 +13,9 @@ void mouseDown(Container& container, int x, int y, std::int16_t button, std::int
   PixelRect origin{};
   if (Control* hit = container.hitTest(x, y)) {
     origin = hit->pixelRect();
-    if (hit->kind() == ControlKind::Image) handler = &static_cast<Image*>(hit)->MouseDown;
-    if (hit->kind() == ControlKind::Label) handler = &static_cast<Label*>(hit)->MouseDown;
+    handler = hit->mouseDownHandler();
   } else if (container.kind() == ControlKind::Form) {
-    handler = &static_cast<Form&>(container).MouseDown;
+    handler = container.mouseDownHandler();
   }
   if (handler != nullptr && *handler) {
     (*handler)(button, shift, pixelsToTwips(x - origin.left), pixelsToTwips(y - origin.top));
@@ -30,7 +29,9 @@ void click(CommandButton& button) {
 }
 
 bool keyDown(Control& control, Key key) {
-  if (ended() || !control.form().Enabled() || control.kind() != ControlKind::TextBox) return false;
+  if (ended() || !control.form().Enabled() || (control.facts().events & kind_events::keyDown) == 0) {
+    return false;
+  }
   auto& box = static_cast<TextBox&>(control);
   if (!box.KeyDown) return false;
   internal::EventScope scope;

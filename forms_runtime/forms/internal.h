@@ -3,6 +3,14 @@
 
 namespace forms {
 class Control;
+class Form;
+}
+
+namespace forms::backend {
+// Each backend defines them, as it defines Native: what its test drivers are told of a menu or a box
+// being shown (see forms/backend.h).
+struct MenuShown;
+struct BoxShown;
 }
 
 namespace forms::internal {
@@ -28,10 +36,19 @@ void focusMoved(Control& control);
 // (whether or not holds are switched off). The program sets no hook, so each call is one test of a
 // null pointer there.
 enum class HookPoint { MenuShown, MessageBoxShown, FatalReportShown, MoveApplied, FrameHeld };
-// What the backend passes: its menu or box object (Qt), the box's owner window (Win32), or the Form
-// that was moved or whose frame is held; null where it has none.
-using Hook = void (*)(HookPoint point, void* subject);
+// What a hook is given: the Form that was moved or whose frame is held, or the backend's own record of
+// the menu (MenuShown) or box (MessageBoxShown, FatalReportShown) being shown.
+struct HookSubject {
+  // Implicit, so that a backend passes &form or &shown as it stands.
+  HookSubject(Form* form) : form(form) {}                   // NOLINT(google-explicit-constructor)
+  HookSubject(backend::MenuShown* menu) : menu(menu) {}     // NOLINT(google-explicit-constructor)
+  HookSubject(backend::BoxShown* box) : box(box) {}         // NOLINT(google-explicit-constructor)
+  Form* form = nullptr;
+  backend::MenuShown* menu = nullptr;
+  backend::BoxShown* box = nullptr;
+};
+using Hook = void (*)(HookPoint point, HookSubject subject);
 void setHook(Hook hook);
-void callHook(HookPoint point, void* subject);
+void callHook(HookPoint point, HookSubject subject);
 
 }  // namespace forms::internal

@@ -35,6 +35,7 @@ State& state() {
 void destroy(Form& form) {
   if (state().focus != nullptr && &state().focus->form() == &form) state().focus = nullptr;
   backend::destroyForm(form);
+  internal::releaseNatives(form);
 }
 
 void deleteUnloaded() {
@@ -144,7 +145,7 @@ void discardAllForms() {
 void focusMoved(Control& control) { state().focus = &control; }
 
 void setHook(Hook hook) { state().hook = hook; }
-void callHook(HookPoint point, void* subject) {
+void callHook(HookPoint point, HookSubject subject) {
   if (state().hook != nullptr) state().hook(point, subject);
 }
 

@@ -22,14 +22,10 @@ void createForm(Form& form) {
   form.forEachWindowed([](Control& control) { internal::setNative(control, new Native); });
 }
 
-void destroyForm(Form& form) {
-  form.forEachWindowed([](Control& control) {
-    delete control.native();
-    internal::setNative(control, nullptr);
-  });
-  delete form.native();
-  internal::setNative(form, nullptr);
-}
+// There are no windows to destroy.
+void destroyForm(Form&) {}
+
+void destroyNative(Native* native) { delete native; }
 
 void showForm(Form& form) {
   // Default placement cascades new windows down and to the right, as window systems do.

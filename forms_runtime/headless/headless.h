@@ -31,6 +31,10 @@ struct Announced {
 };
 const Announced& announced();
 
+}  // namespace forms::headless
+
+namespace forms::backend {
+
 // The subject of the menu hook: the menu shown, and the choice the drivers give (-1 dismisses it).
 struct MenuShown {
   const Menu& menu;
@@ -43,4 +47,4 @@ struct BoxShown {
   std::string_view title;
 };
 
-}  // namespace forms::headless
+}  // namespace forms::backend

@@ -6,7 +6,7 @@
 namespace forms::backend {
 
 int popupMenu(Form&, Menu& menu, std::optional<Point> at) {
-  headless::MenuShown shown{menu, at};
+  MenuShown shown{menu, at};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   return shown.choice;
 }

@@ -8,12 +8,12 @@
 namespace forms::backend {
 
 void messageBox(std::string_view text, std::string_view title) {
-  headless::BoxShown shown{text, title};
+  BoxShown shown{text, title};
   internal::callHook(internal::HookPoint::MessageBoxShown, &shown);
 }
 
 void reportFatal(std::string_view message) {
-  headless::BoxShown shown{message, "Quorb"};
+  BoxShown shown{message, "Quorb"};
   internal::callHook(internal::HookPoint::FatalReportShown, &shown);
 }
 

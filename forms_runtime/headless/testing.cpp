@@ -1,7 +1,6 @@
 // Test drivers for the headless backend: presses are routed as a window system would route them.
 #include "forms/testing.h"
 
-#include <algorithm>
 #include <string>
 
 #include "../testing/drivers.h"
@@ -23,12 +22,17 @@ Control* windowedChildAt(const Container& container, int x, int y) {
   return nullptr;
 }
 
+void clicked(CommandButton& button) { events::click(button); }
+void clicked(Control&) {}
+
+}  // namespace
+
+namespace drivers {
+
 // Menus and boxes are answered at once: the action meant for inside them first, then the answer.
-void onHook(internal::HookPoint point, void* subject) {
-  if (point == internal::HookPoint::FrameHeld) {
-    drivers::frameHeld(*static_cast<Form*>(subject));
-  } else if (point == internal::HookPoint::MenuShown) {
-    auto& shown = *static_cast<headless::MenuShown*>(subject);
+void onHook(internal::HookPoint point, internal::HookSubject subject) {
+  if (point == internal::HookPoint::MenuShown) {
+    auto& shown = *subject.menu;
     std::vector<std::string> items;
     for (const MenuItem* item : shown.menu.items()) items.push_back(item->caption());
     // Opened from a key, a menu's first item is current.
@@ -38,7 +42,7 @@ void onHook(internal::HookPoint point, void* subject) {
     drivers::runDuringModal();
     shown.choice = drivers::takeMenuAnswer();
   } else if (point == internal::HookPoint::MessageBoxShown || point == internal::HookPoint::FatalReportShown) {
-    const auto& shown = *static_cast<const headless::BoxShown*>(subject);
+    const auto& shown = *subject.box;
     if (point == internal::HookPoint::MessageBoxShown) {
       drivers::recordMessageBox(std::string(shown.text), std::string(shown.title), 0);
     }
@@ -47,45 +51,28 @@ void onHook(internal::HookPoint point, void* subject) {
   }
 }
 
-void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
+void deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
   if (form.native() == nullptr || !form.native()->visible || !form.native()->enabled) return;
   if (!form.clientPixels().contains(x, y)) return;
   Container* container = &form;
   while (Control* child = windowedChildAt(*container, x, y)) {
     x -= child->pixelRect().left;
     y -= child->pixelRect().top;
-    if (child->kind() == ControlKind::TextBox) {
-      if (button == vbLeftButton) child->SetFocus();
-      return;
-    }
-    if (child->kind() == ControlKind::CommandButton) {
-      if (button == vbLeftButton && !secondOfDoubleClick) {
-        child->SetFocus();
-        events::click(static_cast<CommandButton&>(*child));
-      }
-      return;
-    }
     container = child->asContainer();
+    if (container == nullptr) {
+      // A control that holds none takes the press itself: a left one focuses it, and clicks a button
+      // (a double-click's second press clicks nothing).
+      const bool clicks = (child->facts().events & kind_events::click) != 0;
+      if (button != vbLeftButton || (clicks && secondOfDoubleClick)) return;
+      child->SetFocus();
+      if (clicks) visitWindowedChild(*child, [](auto& control) { clicked(control); });
+      return;
+    }
   }
   if (!secondOfDoubleClick) events::mouseDown(*container, x, y, button, shift);
 }
 
-}  // namespace
-
-namespace drivers {
-void installHook() { internal::setHook(onHook); }
 }  // namespace drivers
-
-void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
-  deliver(form, x, y, button, shift, false);
-}
-
-void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  deliver(form, x, y, button, 0, false);
-  // The first press may have ended the program or closed the window: then nothing is there to click.
-  const auto forms = loadedForms();
-  if (std::find(forms.begin(), forms.end(), &form) != forms.end()) deliver(form, x, y, button, 0, true);
-}
 
 void type(TextBox& box, std::string_view text) {
   if (box.native() == nullptr || !box.form().Enabled()) return;

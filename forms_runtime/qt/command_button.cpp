@@ -35,7 +35,7 @@ class CommandButtonWidget : public QPushButton {
 
 }  // namespace
 
-QWidget* makeCommandButton(CommandButton& button, QWidget& parent) {
+QWidget* make(CommandButton& button, QWidget& parent) {
   return new CommandButtonWidget(QString::fromStdString(button.caption()), &parent);
 }
 

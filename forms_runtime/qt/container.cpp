@@ -6,28 +6,12 @@ namespace forms::qt {
 void makeChildren(Container& container, QWidget& parent) {
   for (Control* child : container.children()) {
     if (!child->windowed()) continue;
-    QWidget* widget = nullptr;
-    switch (child->kind()) {
-      case ControlKind::PictureBox: widget = makePictureBox(static_cast<PictureBox&>(*child), parent); break;
-      case ControlKind::Frame: widget = makeFrame(static_cast<Frame&>(*child), parent); break;
-      case ControlKind::TextBox: widget = makeTextBox(static_cast<TextBox&>(*child), parent); break;
-      case ControlKind::CommandButton:
-        widget = makeCommandButton(static_cast<CommandButton&>(*child), parent);
-        break;
-      default: continue;
-    }
+    QWidget* widget = visitWindowedChild(*child, [&parent](auto& control) { return make(control, parent); });
+    if (widget == nullptr) continue;
     const PixelRect rect = child->pixelRect();
     widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
     bind(*child, widget);
     if (Container* inner = child->asContainer()) makeChildren(*inner, *widget);
-  }
-}
-
-void unbindChildren(Container& container) {
-  for (Control* child : container.children()) {
-    if (!child->windowed()) continue;
-    if (Container* inner = child->asContainer()) unbindChildren(*inner);
-    unbind(*child);
   }
 }
 

@@ -30,9 +30,7 @@ class Surface : public Base {
   void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 };
 
-// Makes the widgets of a container's windowed controls inside its widget, placed as the layout says,
-// and forgets them again.
+// Makes the widgets of a container's windowed controls inside its widget, placed as the layout says.
 void makeChildren(Container& container, QWidget& parent);
-void unbindChildren(Container& container);
 
 }  // namespace forms::qt

@@ -67,8 +67,9 @@ void createForm(Form& form) {
 
 void destroyForm(Form& form) {
   QWidget* widget = window(form);
-  qt::unbindChildren(form);
-  qt::unbind(form);
+  // The widgets stop standing for their controls before they hide: the focus leaving them must not
+  // reach a form that is going away.
+  internal::releaseNatives(form);
   if (widget == nullptr) return;
   qt::stopWatchingClientReports(*widget);
   widget->hide();

@@ -7,7 +7,7 @@
 
 namespace forms::qt {
 
-QWidget* makeFrame(Frame& frame, QWidget& parent) {
+QWidget* make(Frame& frame, QWidget& parent) {
   return new Surface<QGroupBox>(QString::fromStdString(frame.caption()), &parent);
 }
 

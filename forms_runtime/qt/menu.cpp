@@ -6,6 +6,7 @@
 
 #include "forms/backend.h"
 #include "forms/internal.h"
+#include "modal_shown.h"
 #include "native.h"
 
 namespace forms::qt {
@@ -58,7 +59,8 @@ int popupMenu(Form& form, Menu& menu, std::optional<Point> at) {
     popup.firstCurrent = true;
     popup.setProperty(qt::kMenuOpenedAtAPoint, true);
   }
-  internal::callHook(internal::HookPoint::MenuShown, &popup);
+  MenuShown shown{popup};
+  internal::callHook(internal::HookPoint::MenuShown, &shown);
   const QAction* chosen = popup.exec(place);
   return chosen == nullptr ? -1 : static_cast<int>(popup.actions().indexOf(chosen));
 }

@@ -9,6 +9,7 @@
 
 #include "forms/backend.h"
 #include "forms/internal.h"
+#include "modal_shown.h"
 #include "native.h"
 
 namespace forms::qt {
@@ -23,7 +24,8 @@ void showModal(QMessageBox::Icon icon, std::string_view title, std::string_view 
   box.setTextFormat(Qt::PlainText);
   // Some themes put a picture on the button too; the box shows its text and OK alone.
   box.button(QMessageBox::Ok)->setIcon(QIcon());
-  internal::callHook(shown, &box);
+  backend::BoxShown subject{box};
+  internal::callHook(shown, &subject);
   box.exec();
 }
 

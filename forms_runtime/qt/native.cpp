@@ -32,12 +32,19 @@ void bind(Control& control, QWidget* widget) {
   bindForScreenReaders(control, *widget);
 }
 
-void unbind(Control& control) {
-  if (control.native() == nullptr) return;
-  registry().erase(control.native()->widget.data());
-  delete control.native();
-  internal::setNative(control, nullptr);
+}  // namespace forms::qt
+
+namespace forms::backend {
+
+void destroyNative(Native* native) {
+  if (native == nullptr) return;
+  qt::registry().erase(native->widget.data());
+  delete native;
 }
+
+}  // namespace forms::backend
+
+namespace forms::qt {
 
 QWidget* widgetOf(const Control& control) { return control.native() == nullptr ? nullptr : control.native()->widget.data(); }
 

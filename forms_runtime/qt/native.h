@@ -47,7 +47,6 @@ Runtime& runtime();
 // The control a widget stands for; null once its form has been destroyed.
 Control* controlOf(const QWidget* widget);
 void bind(Control& control, QWidget* widget);
-void unbind(Control& control);
 
 QWidget* widgetOf(const Control& control);
 // A colour as the desktop shows it: system colours come from its palette (see colors.cpp).
@@ -55,11 +54,11 @@ QColor toQColor(Color color);
 // The one control font of every form, chosen so that the layouts' texts fit.
 QFont controlFont();
 
-// Windowed controls: each is made as a child of its container's widget.
-QWidget* makePictureBox(PictureBox& box, QWidget& parent);
-QWidget* makeFrame(Frame& frame, QWidget& parent);
-QWidget* makeTextBox(TextBox& box, QWidget& parent);
-QWidget* makeCommandButton(CommandButton& button, QWidget& parent);
+// Windowed controls: each is made as a child of its container's widget, in its kind's own file.
+QWidget* make(PictureBox& box, QWidget& parent);
+QWidget* make(Frame& frame, QWidget& parent);
+QWidget* make(TextBox& box, QWidget& parent);
+QWidget* make(CommandButton& button, QWidget& parent);
 
 // What every container does with its window-less children: paints them, and passes presses on.
 void paintChildren(const Container& container, QWidget& surface);

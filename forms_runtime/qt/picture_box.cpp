@@ -4,7 +4,7 @@
 
 namespace forms::qt {
 
-QWidget* makePictureBox(PictureBox&, QWidget& parent) {
+QWidget* make(PictureBox&, QWidget& parent) {
   return new Surface<QWidget>(&parent);
 }
 

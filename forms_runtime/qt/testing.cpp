@@ -22,6 +22,7 @@
 #include "../testing/drivers.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
+#include "modal_shown.h"
 #include "native.h"
 #include "test_hooks.h"
 
@@ -169,42 +170,36 @@ void armWatchdog() {
   alarm(60);
 }
 
+}  // namespace
+
+namespace drivers {
+
+// Two presses in quick succession make Qt's own double-click.
+void deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
+  click(form, x, y, button, shift, secondOfDoubleClick);
+}
+
 // A Qt test may look into a menu, a box or a move itself, in place of the drivers.
-void onHook(internal::HookPoint point, void* subject) {
+void onHook(internal::HookPoint point, internal::HookSubject subject) {
   switch (point) {
     case internal::HookPoint::MenuShown: {
-      auto& menu = *static_cast<QMenu*>(subject);
+      QMenu& menu = subject.menu->menu;
       return qt::hooks::menuShown ? qt::hooks::menuShown(menu) : menuShown(menu);
     }
     case internal::HookPoint::MessageBoxShown:
     case internal::HookPoint::FatalReportShown: {
-      auto& box = *static_cast<QMessageBox*>(subject);
+      QMessageBox& box = subject.box->box;
       if (qt::hooks::messageBoxShown) return qt::hooks::messageBoxShown(box);
       return messageBoxShown(box, point == internal::HookPoint::FatalReportShown);
     }
     case internal::HookPoint::MoveApplied:
-      if (qt::hooks::moveApplied) qt::hooks::moveApplied(*static_cast<Form*>(subject));
+      if (qt::hooks::moveApplied) qt::hooks::moveApplied(*subject.form);
       return;
-    case internal::HookPoint::FrameHeld: return drivers::frameHeld(*static_cast<Form*>(subject));
+    case internal::HookPoint::FrameHeld: return;  // the shared drivers see it
   }
 }
 
-}  // namespace
-
-namespace drivers {
-void installHook() { internal::setHook(onHook); }
 }  // namespace drivers
-
-void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
-  drivers::installHook();
-  click(form, x, y, button, shift, false);
-}
-
-void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  drivers::installHook();
-  click(form, x, y, button, 0, false);
-  click(form, x, y, button, 0, true);
-}
 
 void type(TextBox& box, std::string_view text) {
   QWidget* widget = qt::widgetOf(box);

@@ -138,7 +138,7 @@ QWidget* makeSingleLine(const TextBoxProps& props, QWidget& parent) {
 
 }  // namespace
 
-QWidget* makeTextBox(TextBox& box, QWidget& parent) {
+QWidget* make(TextBox& box, QWidget& parent) {
   QWidget* widget = box.props().multiLine ? makeMultiLine(box.props(), parent) : makeSingleLine(box.props(), parent);
   setColors(*widget, box.props());
   widget->setFocusPolicy(Qt::StrongFocus);

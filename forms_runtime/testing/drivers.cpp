@@ -1,6 +1,7 @@
 // The queued answers and the records of menus and boxes, the same for every backend's drivers.
 #include "drivers.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -25,7 +26,28 @@ Queues& queues() {
   return instance;
 }
 
+// Runs the action given to onEachFrame at each frame held; the backend's drivers see the rest.
+void hook(internal::HookPoint point, internal::HookSubject subject) {
+  if (point != internal::HookPoint::FrameHeld) return drivers::onHook(point, subject);
+  if (queues().eachFrame) queues().eachFrame(*subject.form);
+}
+
 }  // namespace
+
+void drivers::installHook() { internal::setHook(hook); }
+
+void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
+  drivers::installHook();
+  drivers::deliverPress(form, x, y, button, shift, false);
+}
+
+void doubleClick(Form& form, int x, int y, std::int16_t button) {
+  drivers::installHook();
+  drivers::deliverPress(form, x, y, button, 0, false);
+  // The first press may have ended the program or closed the window: then nothing is there to click.
+  const auto forms = loadedForms();
+  if (std::find(forms.begin(), forms.end(), &form) != forms.end()) drivers::deliverPress(form, x, y, button, 0, true);
+}
 
 void answerMenu(int item) {
   drivers::installHook();
@@ -70,10 +92,6 @@ std::optional<BoxClosed> takeMessageBoxAnswer() {
 
 void runDuringModal() {
   if (auto action = std::exchange(queues().duringModal, nullptr)) action();
-}
-
-void frameHeld(Form& form) {
-  if (queues().eachFrame) queues().eachFrame(form);
 }
 
 void recordMenu(std::vector<std::string> items, std::optional<MenuSeen::Pixel> at, int current) {

@@ -1,7 +1,9 @@
-// The part of the test drivers every backend shares: the queued answers, the action to run inside the
-// next modal loop, and the record of what the menus and boxes showed.
+// The part of the test drivers every backend shares: press and doubleClick, the hook, the queued
+// answers, the action to run inside the next modal loop, and the record of what the menus and boxes
+// showed.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +13,16 @@
 
 namespace forms::testing::drivers {
 
-// Each backend's drivers define it: puts their hook in place, so that modal loops are answered.
+// Puts the drivers' hook in place, so that modal loops are answered and frames are seen.
 void installHook();
+
+// Each backend's drivers define these two.
+// One press and release at a pixel of a form's client area, delivered as the window system routes it;
+// the second press of a double-click arrives as a double-click.
+void deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick);
+// What the drivers do at a hook point other than FrameHeld: answer the menu or box being shown, or
+// look at a move the window system has processed.
+void onHook(internal::HookPoint point, internal::HookSubject subject);
 
 // The answer for the menu being shown, -1 when none is queued.
 int takeMenuAnswer();
@@ -20,8 +30,6 @@ int takeMenuAnswer();
 std::optional<BoxClosed> takeMessageBoxAnswer();
 // Runs the action queued by duringNextModal, if any, once.
 void runDuringModal();
-// Runs the action given to onEachFrame, if any: each backend's hook calls it for HookPoint::FrameHeld.
-void frameHeld(Form& form);
 
 void recordMenu(std::vector<std::string> items, std::optional<MenuSeen::Pixel> at = std::nullopt, int current = -1);
 void recordMessageBox(std::string text, std::string title, int style);

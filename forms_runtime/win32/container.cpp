@@ -19,6 +19,9 @@ void paintContainer(Container& container, HDC dc) {
   paintWindowless(container, painter);
 }
 
+// A picture box or frame takes no message about itself from its container.
+std::optional<LRESULT> childMessage(Container&, UINT, WPARAM) { return std::nullopt; }
+
 LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* control = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -49,19 +52,14 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                         buttonOf(message), shiftOf(wParam));
       return 0;
     }
-    case WM_CTLCOLOREDIT: {
-      Control* child = controlOf(reinterpret_cast<HWND>(lParam));
-      if (child != nullptr && child->kind() == ControlKind::TextBox) {
-        return textBoxColors(static_cast<TextBox&>(*child), reinterpret_cast<HDC>(wParam));
-      }
-      break;
-    }
+    case WM_CTLCOLOREDIT:
     case WM_COMMAND: {
+      // About a child: its kind's file handles it.
       Control* child = controlOf(reinterpret_cast<HWND>(lParam));
-      if (child != nullptr && child->kind() == ControlKind::CommandButton && HIWORD(wParam) == BN_CLICKED) {
-        events::click(static_cast<CommandButton&>(*child));
-        return 0;
-      }
+      const auto handled = child == nullptr ? std::nullopt : visitWindowedChild(*child, [&](auto& control) {
+        return childMessage(control, message, wParam);
+      });
+      if (handled) return *handled;
       break;
     }
     case WM_GETOBJECT:
@@ -115,13 +113,7 @@ void createChildren(Container& container) {
   for (Control* child : container.children()) {
     if (!child->windowed()) continue;
     internal::setNative(*child, new Native);
-    switch (child->kind()) {
-      case ControlKind::PictureBox: createPictureBox(static_cast<PictureBox&>(*child), parent); break;
-      case ControlKind::Frame: createFrame(static_cast<Frame&>(*child), parent); break;
-      case ControlKind::TextBox: createTextBox(static_cast<TextBox&>(*child), parent); break;
-      case ControlKind::CommandButton: createCommandButton(static_cast<CommandButton&>(*child), parent); break;
-      default: break;
-    }
+    visitWindowedChild(*child, [parent](auto& control) { create(control, parent); });
     SendMessageW(child->native()->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // Each control has its own id, which the keyboard's dialog handling reports in WM_COMMAND.
     SetWindowLongPtrW(child->native()->hwnd, GWLP_ID, ++state().lastControlId);

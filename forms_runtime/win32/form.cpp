@@ -130,16 +130,14 @@ void createForm(Form& form) {
 
 void destroyForm(Form& form) {
   if (form.native() == nullptr) return;
-  // Destroying the top-level window destroys its children; their objects are freed afterwards.
+  // Destroying the top-level window destroys its children; the neutral layer frees their Native after.
   if (form.native()->hwnd != nullptr && IsWindow(form.native()->hwnd)) DestroyWindow(form.native()->hwnd);
-  form.forEachWindowed([](Control& control) {
-    if (control.native() == nullptr) return;
-    if (control.native()->ownBrush != nullptr) DeleteObject(control.native()->ownBrush);
-    delete control.native();
-    internal::setNative(control, nullptr);
-  });
-  delete form.native();
-  internal::setNative(form, nullptr);
+}
+
+void destroyNative(Native* native) {
+  if (native == nullptr) return;
+  if (native->ownBrush != nullptr) DeleteObject(native->ownBrush);
+  delete native;
 }
 
 void showForm(Form& form) {

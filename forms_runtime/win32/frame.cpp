@@ -3,7 +3,7 @@
 
 namespace forms::win32 {
 
-void createFrame(Frame& frame, HWND parent) {
+void create(Frame& frame, HWND parent) {
   // A BS_GROUPBOX button paints no children of its own and lets presses through; this window does both.
   const Placement at = placementOf(frame);
   HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kFrameClass, wide(frame.caption()).c_str(),

@@ -27,7 +27,7 @@ int popupMenu(Form& form, Menu& menu, std::optional<Point> clientAt) {
   } else {
     check(GetCursorPos(&at), "GetCursorPos");
   }
-  MenuShown shown{owner, popup, clientAt ? &*clientAt : nullptr};
+  backend::MenuShown shown{owner, popup, clientAt ? &*clientAt : nullptr};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   const BOOL chosen = TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y,
                                      0, owner, nullptr);

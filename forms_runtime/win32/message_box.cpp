@@ -24,7 +24,8 @@ namespace forms::backend {
 void messageBox(std::string_view text, std::string_view title) {
   using namespace win32;
   HWND owner = activeForm();
-  internal::callHook(internal::HookPoint::MessageBoxShown, owner);
+  BoxShown shown{owner};
+  internal::callHook(internal::HookPoint::MessageBoxShown, &shown);
   if (MessageBoxW(owner, wide(text).c_str(), wide(title).c_str(), MB_OK) == 0) {
     fail("MessageBoxW");
   }
@@ -32,7 +33,8 @@ void messageBox(std::string_view text, std::string_view title) {
 
 void reportFatal(std::string_view message) {
   using namespace win32;
-  internal::callHook(internal::HookPoint::FatalReportShown, nullptr);
+  BoxShown shown{nullptr};
+  internal::callHook(internal::HookPoint::FatalReportShown, &shown);
   MessageBoxW(nullptr, wide(message).c_str(), L"Quorb", MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 

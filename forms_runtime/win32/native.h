@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -45,12 +46,24 @@ struct Scale {
 };
 Scale scaleOf(const Control& control);
 
+}  // namespace forms::win32
+
+namespace forms::backend {
+
 // What the pop-up menu passes to the test drivers' hook.
 struct MenuShown {
   HWND owner;
   HMENU menu;
-  const backend::Point* at;  // the pixel of the client area asked for, or null: at the pointer
+  const Point* at;  // the pixel of the client area asked for, or null: at the pointer
 };
+// What a message box or the fatal report passes: the window that owns it, null for none.
+struct BoxShown {
+  HWND owner;
+};
+
+}  // namespace forms::backend
+
+namespace forms::win32 {
 
 struct State {
   HINSTANCE instance = nullptr;
@@ -143,15 +156,19 @@ Placement placementOf(const Control& control);
 
 // Windowed controls: make the native window inside its container's window, in place, with the font.
 void createChildren(Container& container);
-void createPictureBox(PictureBox& box, HWND parent);
-void createFrame(Frame& frame, HWND parent);
-void createTextBox(TextBox& box, HWND parent);
-void createCommandButton(CommandButton& button, HWND parent);
+void create(PictureBox& box, HWND parent);
+void create(Frame& frame, HWND parent);
+void create(TextBox& box, HWND parent);
+void create(CommandButton& button, HWND parent);
+// What a windowed control's kind does with a message its container gets about it (WM_COMMAND,
+// WM_CTLCOLOREDIT), in the kind's own file; none: the container's window procedure goes on.
+std::optional<LRESULT> childMessage(TextBox& box, UINT message, WPARAM wParam);
+std::optional<LRESULT> childMessage(CommandButton& button, UINT message, WPARAM wParam);
+std::optional<LRESULT> childMessage(Container& container, UINT message, WPARAM wParam);
 // Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
 // the dpi has changed.
 void placeChildren(Container& container);
 void paintFrameDecoration(const Frame& frame, HDC dc);
-LRESULT textBoxColors(TextBox& box, HDC dc);
 void registerContainerClasses();
 // The display settings have changed: the next frame hold asks the monitor's refresh rate again.
 void displayChanged();

@@ -3,7 +3,7 @@
 
 namespace forms::win32 {
 
-void createPictureBox(PictureBox& box, HWND parent) {
+void create(PictureBox& box, HWND parent) {
   // Clipped like any child window: what reaches past its edges is cut off, and its own children are spared.
   const Placement at = placementOf(box);
   HWND hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, kPictureBoxClass, L"",

@@ -141,16 +141,19 @@ void CALLBACK answerMessageBoxNow(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+}  // namespace
+
+namespace drivers {
+
 // Menus and boxes are answered from inside their loops by a timer, which their loops dispatch.
-void onHook(internal::HookPoint point, void* subject) {
-  if (point == internal::HookPoint::MoveApplied) return;
-  if (point == internal::HookPoint::FrameHeld) return drivers::frameHeld(*static_cast<Form*>(subject));
+void onHook(internal::HookPoint point, internal::HookSubject subject) {
+  if (point == internal::HookPoint::MoveApplied || point == internal::HookPoint::FrameHeld) return;
   stopTimer();
   Answers& state = answers();
   state.fatalReport = point == internal::HookPoint::FatalReportShown;
   TIMERPROC answer = answerMessageBoxNow;
   if (point == internal::HookPoint::MenuShown) {
-    const auto& shown = *static_cast<const win32::MenuShown*>(subject);
+    const auto& shown = *subject.menu;
     state.owner = shown.owner;
     state.menu = shown.menu;
     state.menuAt.reset();
@@ -158,16 +161,12 @@ void onHook(internal::HookPoint point, void* subject) {
     state.menuAnswer = drivers::takeMenuAnswer();
     answer = answerMenuNow;
   } else {
-    state.owner = static_cast<HWND>(subject);
+    state.owner = subject.box->owner;
   }
   state.timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, answer);
   if (state.timer == 0) win32::fail("SetTimer (test answer)");
 }
 
-}  // namespace
-
-namespace drivers {
-void installHook() { internal::setHook(onHook); }
 }  // namespace drivers
 
 namespace {
@@ -185,10 +184,12 @@ ButtonMessages messagesFor(std::int16_t button) {
   }
 }
 
+}  // namespace
+
 // Down and up at a pixel of the form's client area, sent to the deepest visible window there, as the
 // window system routes a real press. Nothing arrives where a window on the way is disabled.
-void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
-  drivers::installHook();
+
+void drivers::deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
   if (form.native() == nullptr || !IsWindowVisible(form.native()->hwnd)) return;
   HWND root = form.native()->hwnd;
   const win32::Scale scale{form.native()->dpi};
@@ -234,17 +235,6 @@ void deliver(Form& form, int x, int y, std::int16_t button, std::int16_t shift, 
     keyboard[VK_MENU] &= 0x7F;
     SetKeyboardState(keyboard);
   }
-}
-
-}  // namespace
-
-void press(Form& form, int x, int y, std::int16_t button, std::int16_t shift) {
-  deliver(form, x, y, button, shift, false);
-}
-
-void doubleClick(Form& form, int x, int y, std::int16_t button) {
-  deliver(form, x, y, button, 0, false);
-  deliver(form, x, y, button, 0, true);
 }
 
 void type(TextBox& box, std::string_view text) {

@@ -5,7 +5,7 @@
 
 namespace forms::win32 {
 
-void createTextBox(TextBox& box, HWND parent) {
+void create(TextBox& box, HWND parent) {
   const TextBoxProps& props = box.props();
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS;
   // A multi-line box wraps at its width and never scrolls by itself: no scroll bars, no ES_AUTOVSCROLL.
@@ -20,7 +20,10 @@ void createTextBox(TextBox& box, HWND parent) {
   exposeTextBox(box);
 }
 
-LRESULT textBoxColors(TextBox& box, HDC dc) {
+// The box's colours, asked of its container as it paints.
+std::optional<LRESULT> childMessage(TextBox& box, UINT message, WPARAM wParam) {
+  if (message != WM_CTLCOLOREDIT) return std::nullopt;
+  HDC dc = reinterpret_cast<HDC>(wParam);
   SetTextColor(dc, colorRef(box.props().foreColor));
   SetBkColor(dc, colorRef(box.props().backColor));
   return reinterpret_cast<LRESULT>(brushFor(box.props().backColor, box.native()->ownBrush));
