@@ -84,6 +84,8 @@ class Program:
     """The program with accessibility on, and its application object on the accessibility bus."""
 
     def __init__(self):
+        # No screen reader runs here to turn the desktop's accessibility switch on, so the variable stands
+        # in for it; accessibility_orca runs the program as users have it, the switch turned on by Orca.
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.process = subprocess.Popen([PROGRAM], env=env)
         self.app = wait_until(self._application, timeout=30.0)
