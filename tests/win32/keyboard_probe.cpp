@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "msaa_reader.h"
+#include "wait_for.h"
 
 namespace {
 
@@ -23,19 +24,6 @@ constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
 constexpr wchar_t kHelpText[] =
     L"Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click anywhere "
     L"on the enchanted Quorb. It will reveal your destiny!!!";
-
-int failures = 0;
-
-void expect(bool ok, const char* what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
-  if (!ok) ++failures;
-}
-
-std::wstring windowText(HWND hwnd) {
-  wchar_t text[512] = {};
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
-  return text;
-}
 
 struct Heard {
   DWORD event;

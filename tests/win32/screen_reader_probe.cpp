@@ -15,19 +15,6 @@
 
 namespace {
 
-int failures = 0;
-
-void expect(bool ok, const char* what) {
-  std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
-  if (!ok) ++failures;
-}
-
-std::wstring windowText(HWND hwnd) {
-  wchar_t text[256] = {};
-  SendMessageW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 VARIANT childId(long id) {
   VARIANT child;
   child.vt = VT_I4;

@@ -1,10 +1,14 @@
-// Waiting, from a probe outside the program, until something the program does has happened.
+// What a probe outside the program shares: waiting until something the program does has happened,
+// reading a window's text, and reporting each check.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include <cstdio>
+#include <string>
 
 // Asks every 20 ms until ready() holds or the time is up; returns whether it held.
 template <class Ready>
@@ -14,4 +18,19 @@ bool waitFor(Ready ready, int milliseconds) {
     Sleep(20);
   }
   return ready();
+}
+
+// The checks that failed so far; a probe's status is whether there were any.
+inline int failures = 0;
+
+inline void expect(bool ok, const char* what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAIL", what);
+  if (!ok) ++failures;
+}
+
+// A window's text as the program has it, asked with a deadline so that a hung program fails the check.
+inline std::wstring windowText(HWND hwnd) {
+  wchar_t text[512] = {};
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
+  return text;
 }
