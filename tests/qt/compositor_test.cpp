@@ -21,6 +21,10 @@ namespace {
 
 namespace ft = forms::testing;
 
+// The shake as Main plans it: so many moves in all, the first half up and down.
+constexpr std::size_t kMoves = static_cast<std::size_t>(Main::kShake.moves());
+constexpr std::size_t kPerDirection = static_cast<std::size_t>(Main::kShake.movesPerDirection);
+
 // The platform the session's test expects the program to choose, or none outside such a test.
 std::optional<QString> expectedPlatform() {
   const char* expected = std::getenv("QUORB_EXPECTED_PLATFORM");
@@ -127,18 +131,20 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   forms::qt::hooks::moveApplied = [&](forms::Form& form) {
     tops.push_back(form.Top());
     lefts.push_back(form.Left());
-    if (moves == 0 || moves == 16) seen.push_back(navyDisc(capture(QStringLiteral("move%1").arg(moves))));
+    if (moves == 0 || moves == static_cast<int>(kPerDirection)) {
+      seen.push_back(navyDisc(capture(QStringLiteral("move%1").arg(moves))));
+    }
     ++moves;
   };
   ft::press(*main, 224, 320, forms::vbLeftButton);
-  ASSERT_EQ(moves, 32);
+  ASSERT_EQ(moves, static_cast<int>(kMoves));
   EXPECT_GE(firstMoves->count, 2) << "the first move asked of the window, and the window asked back";
   firstMoves.reset();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], atRest.translated(0, -step)) << "100 twips up, inside the window";
   EXPECT_EQ(seen[1], atRest.translated(-step, 0)) << "then 100 twips left";
   EXPECT_EQ(tops.front(), top - 105) << "read back as a moving window's";
-  EXPECT_EQ(lefts[16], left - 105);
+  EXPECT_EQ(lefts[kPerDirection], left - 105);
   EXPECT_EQ(main->Top(), top);
   EXPECT_EQ(main->Left(), left);
   EXPECT_FALSE(main->txtAnswear.text().empty()) << "the answer";
@@ -158,8 +164,9 @@ TEST_F(WhereTheWindowCannotMove, TheBallShakesInsideTheWindowAndEndsInPlace) {
   forms::qt::hooks::moveApplied = [&](forms::Form& form) { asked.push_back(widget(form)->pos()); };
   MovesAsked moved(*widget(*main));
   ft::press(*main, 224, 320, forms::vbLeftButton);
-  ASSERT_EQ(asked.size(), 32u);
-  EXPECT_EQ(std::count(asked.begin(), asked.end(), asked.front()), 32) << "the window left where it is";
+  ASSERT_EQ(asked.size(), kMoves);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(asked.begin(), asked.end(), asked.front())), kMoves)
+      << "the window left where it is";
   EXPECT_EQ(moved.count, 0) << "no move asked of the window";
 }
 
@@ -329,7 +336,7 @@ class AtTheScreensEdge : public ProgramTest, public testing::WithParamInterface<
 TEST_P(AtTheScreensEdge, TheBallShakesInsideTheWindowUntilItIsPutAwayFromTheEdge) {
   ASSERT_TRUE(putAt({300, GetParam()})) << "the window at the top of the screen";
   const std::vector<Frame> atTheEdge = consult();
-  ASSERT_EQ(atTheEdge.size(), 32u);
+  ASSERT_EQ(atTheEdge.size(), kMoves);
   for (std::size_t i = 0; i < atTheEdge.size(); ++i) {
     EXPECT_EQ(atTheEdge[i].window, QPoint()) << "frame " << i << ": the window stays";
     EXPECT_EQ(atTheEdge[i].contents, atTheEdge[i].form) << "frame " << i << ": the contents move instead";
@@ -338,7 +345,7 @@ TEST_P(AtTheScreensEdge, TheBallShakesInsideTheWindowUntilItIsPutAwayFromTheEdge
 
   ASSERT_TRUE(putAt({300, 200})) << "the window away from the edge";
   const std::vector<Frame> away = consult();
-  ASSERT_EQ(away.size(), 32u);
+  ASSERT_EQ(away.size(), kMoves);
   for (std::size_t i = 0; i < away.size(); ++i) {
     EXPECT_EQ(away[i].window, away[i].form) << "frame " << i << ": the window shakes itself again";
     EXPECT_EQ(away[i].contents, QPoint()) << "frame " << i;

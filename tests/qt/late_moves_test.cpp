@@ -31,6 +31,10 @@ namespace {
 
 namespace ft = forms::testing;
 
+// The shake as Main plans it: so many moves in all, the first half up and down.
+constexpr std::size_t kMoves = static_cast<std::size_t>(Main::kShake.moves());
+constexpr std::size_t kPerDirection = static_cast<std::size_t>(Main::kShake.movesPerDirection);
+
 xcb_connection_t* connection() { return forms::qt::xcbConnection(); }
 xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root; }
 
@@ -148,9 +152,9 @@ class UnderTheTestWindowManager : public ProgramTest {
   }
   // One consultation's moves: 100 twips up and back, 8 times, then left and back.
   static void expectShakeArithmetic(const std::vector<Frame>& seen, std::size_t first) {
-    ASSERT_GE(seen.size(), first + 32);
-    for (std::size_t move = 0; move < 32; ++move) {
-      const QPoint away = move < 16 ? QPoint(0, -7) : QPoint(-7, 0);
+    ASSERT_GE(seen.size(), first + kMoves);
+    for (std::size_t move = 0; move < kMoves; ++move) {
+      const QPoint away = move < kPerDirection ? QPoint(0, -7) : QPoint(-7, 0);
       EXPECT_EQ(seen[first + move].form, move % 2 == 0 ? away : QPoint()) << "move " << move;
     }
   }
@@ -194,16 +198,16 @@ TEST_F(UnderTheTestWindowManager, APressDuringTheShakeIsHandledAfterItAsItsOwnCo
     if (frame == 10) pressOnScreen(restClient + QPoint(150, 250), 1);
   });
   ft::press(*main, 224, 320, forms::vbLeftButton);
-  EXPECT_EQ(frames.size(), 32u) << "the press waits until the shake is over";
+  EXPECT_EQ(frames.size(), kMoves) << "the press waits until the shake is over";
   expectContentsInPlace();
   const std::string first = main->txtAnswear.text();
 
   QElapsedTimer waited;
   waited.start();
-  while (frames.size() < 64 && waited.elapsed() < 5000) QTest::qWait(10);
-  ASSERT_EQ(frames.size(), 64u) << "then it is a consultation of its own";
-  expectShakeArithmetic(frames, 32);
-  for (std::size_t i = 32; i < 64; ++i) EXPECT_EQ(frames[i].contents, frames[i].form) << "frame " << i;
+  while (frames.size() < 2 * kMoves && waited.elapsed() < 5000) QTest::qWait(10);
+  ASSERT_EQ(frames.size(), 2 * kMoves) << "then it is a consultation of its own";
+  expectShakeArithmetic(frames, kMoves);
+  for (std::size_t i = kMoves; i < 2 * kMoves; ++i) EXPECT_EQ(frames[i].contents, frames[i].form) << "frame " << i;
   EXPECT_NE(main->txtAnswear.text(), first) << "a new answer";
   expectContentsInPlace();
 }
@@ -299,7 +303,7 @@ void UnderTheTestWindowManager::expectLateMovesBringTheWindowBack(std::optional<
     EXPECT_EQ(frames[i].window, frames[i].form) << "frame " << i << ": the next consultation moves the window";
     EXPECT_EQ(frames[i].contents, QPoint()) << "frame " << i;
   }
-  EXPECT_EQ(wmCounts()->carried - late.carried, 32u);
+  EXPECT_EQ(wmCounts()->carried - late.carried, kMoves);
   expectContentsInPlace();
 }
 
@@ -357,7 +361,7 @@ TEST_F(UnderTheTestWindowManager, AfterTheWindowManagerDiesMidShakeTheNextOneMov
     EXPECT_EQ(frames[i].window, frames[i].form) << "frame " << i << ": the window moves itself again";
     EXPECT_EQ(frames[i].contents, QPoint()) << "frame " << i;
   }
-  EXPECT_EQ(wmCounts()->carried, 32u) << "each move carried out by the new window manager";
+  EXPECT_EQ(wmCounts()->carried, kMoves) << "each move carried out by the new window manager";
   expectContentsInPlace();
 }
 
@@ -472,7 +476,7 @@ TEST_P(FramesUnderTheTestWindowManager, NoFrameIsShorterThanARefreshPeriodAndThe
     if (&form == main) starts.push_back(Clock::now());
   });
   ft::press(*main, 224, 320, forms::vbLeftButton);
-  ASSERT_EQ(starts.size(), 32u);
+  ASSERT_EQ(starts.size(), kMoves);
   Clock::duration shortest = Clock::duration::max();
   for (std::size_t i = 1; i < starts.size(); ++i) {
     EXPECT_GE(starts[i] - starts[i - 1], period) << "frame " << i - 1;

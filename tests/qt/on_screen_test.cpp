@@ -23,6 +23,10 @@ namespace {
 
 namespace ft = forms::testing;
 
+// The shake as Main plans it: so many moves in all, the first half up and down.
+constexpr std::size_t kMoves = static_cast<std::size_t>(Main::kShake.moves());
+constexpr std::size_t kPerDirection = static_cast<std::size_t>(Main::kShake.movesPerDirection);
+
 class OnScreen : public ProgramTest {
  protected:
   void SetUp() override {
@@ -151,11 +155,11 @@ TEST_F(OnScreen, EachMoveOfTheShakeReachesTheServerBeforeItsFrameIsHeld) {
   };
   const QPoint start = clientOnServer(*main);
   ft::press(*main, 224, 320, forms::vbLeftButton);
-  ASSERT_EQ(sent.size(), 32u);
+  ASSERT_EQ(sent.size(), kMoves);
   EXPECT_EQ(onServer, sent);
   EXPECT_EQ(sent.front(), start + QPoint(0, -7)) << "100 twips up";
   EXPECT_EQ(sent[1], start);
-  EXPECT_EQ(sent[16], start + QPoint(-7, 0)) << "then 100 twips left";
+  EXPECT_EQ(sent[kPerDirection], start + QPoint(-7, 0)) << "then 100 twips left";
   EXPECT_EQ(sent.back(), start);
 }
 

@@ -18,6 +18,10 @@ namespace ft = forms::testing;
 
 namespace {
 
+// The shake as Main plans it: so many moves in all, the first half up and down.
+constexpr std::size_t kMoves = static_cast<std::size_t>(Main::kShake.moves());
+constexpr std::size_t kPerDirection = static_cast<std::size_t>(Main::kShake.movesPerDirection);
+
 HWND hwndOf(const forms::Control& control) { return control.native()->hwnd; }
 
 VARIANT childId(long id) {
@@ -185,9 +189,9 @@ TEST_F(Win32Accessibility, ThePicturesDefaultActionConsultsFromTheMessageLoop) {
   stopWatching();
   EXPECT_EQ(main->txtAnswear.text(), "No");
   EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
-  ASSERT_EQ(moves.size(), 32u);
+  ASSERT_EQ(moves.size(), kMoves);
   EXPECT_EQ(moves[0].y, moves[1].y - 7);
-  EXPECT_EQ(moves[16].x, moves[17].x - 7);
+  EXPECT_EQ(moves[kPerDirection].x, moves[kPerDirection + 1].x - 7);
   // The hidden top slice presses what lies in front at its centre, the title: the same consultation.
   ASSERT_EQ(box->accDoDefaultAction(childId(5)), S_OK);
   ft::settle();
@@ -211,7 +215,7 @@ TEST_F(Win32Accessibility, ALockedMainRefusesTheActionUntilHelpCloses) {
   EXPECT_EQ(box->accDoDefaultAction(childId(4)), S_OK);
   ft::settle();
   stopWatching();
-  EXPECT_EQ(moves.size(), 32u);
+  EXPECT_EQ(moves.size(), kMoves);
   EXPECT_EQ(main->txtAnswear.text(), "No");
 }
 
