@@ -14,10 +14,13 @@ void paintContainer(Container& container, HDC dc) {
   HBRUSH own = nullptr;
   FillRect(dc, &client, brushFor(container.backColor(), own));
   if (own != nullptr) DeleteObject(own);
-  if (container.kind() == ControlKind::Frame) paintFrameDecoration(static_cast<const Frame&>(container), dc);
+  visitWindowedChild(container, [dc](const auto& control) { paintDecoration(control, dc); });
   GdiPainter painter(dc, scaleOf(container));
   paintWindowless(container, painter);
 }
+
+// A picture box draws nothing more beneath its window-less controls (a form is no windowed child).
+void paintDecoration(const Control&, HDC) {}
 
 // A picture box or frame takes no message about itself from its container.
 std::optional<LRESULT> childMessage(Container&, UINT, WPARAM) { return std::nullopt; }

@@ -168,7 +168,9 @@ std::optional<LRESULT> childMessage(Container& container, UINT message, WPARAM w
 // Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
 // the dpi has changed.
 void placeChildren(Container& container);
-void paintFrameDecoration(const Frame& frame, HDC dc);
+// What a container draws beneath its window-less controls, after its colour: a frame's edge and caption.
+void paintDecoration(const Frame& frame, HDC dc);
+void paintDecoration(const Control& other, HDC dc);
 void registerContainerClasses();
 // The display settings have changed: the next frame hold asks the monitor's refresh rate again.
 void displayChanged();
