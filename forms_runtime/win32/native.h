@@ -135,6 +135,8 @@ bool tabToNextControl(const MSG& message, Form& form);
 
 // The control behind a window of this backend, or null for windows it does not know.
 Control* controlOf(HWND hwnd);
+// The form whose window this is; null for any other window, a control's included.
+Form* formOf(HWND hwnd);
 void bind(HWND hwnd, Control& control);
 
 // Every container (form, picture box, frame) shares one window procedure; a form's own messages go on
