@@ -75,9 +75,7 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;
     default:
-      if (container.kind() == ControlKind::Form) {
-        return formMessage(static_cast<Form&>(container), hwnd, message, wParam, lParam);
-      }
+      if (Form* form = formOf(hwnd)) return formMessage(*form, hwnd, message, wParam, lParam);
       // An inner container never closes by itself (a multi-line edit's Escape asks its parent to).
       if (message == WM_CLOSE) return 0;
       break;
