@@ -28,6 +28,11 @@ PixelRect intersect(PixelRect a, PixelRect b) {
 
 }  // namespace
 
+std::optional<Role> role(const Control& control) {
+  if (control.kind() == ControlKind::Form && static_cast<const Form&>(control).props().readInFull) return Role::Alert;
+  return control.facts().role;
+}
+
 std::string name(const Control& control) {
   if (!control.accessibleName().empty()) return control.accessibleName();
   switch (control.kind()) {

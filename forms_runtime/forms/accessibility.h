@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@
 
 namespace forms::accessibility {
 
-// Role, what a screen reader is told a window-less control is, is in forms/controls.h with the other
-// facts of each kind.
+// Role, what a screen reader is told a control is, is in forms/controls.h with the other facts of each
+// kind.
 
 // A window-less control as a screen reader lists it inside its container.
 struct Element {
@@ -23,6 +24,10 @@ struct Element {
   // It has a MouseDown handler: its one action is a left press at the centre of its place.
   bool pressable = false;
 };
+
+// What a screen reader is told the control is: its kind's role, but Alert for a form read in full as it
+// opens. None for a shape, which is decoration.
+std::optional<Role> role(const Control& control);
 
 // The name a control is read out by: the one the program gave it, else its caption.
 std::string name(const Control& control);

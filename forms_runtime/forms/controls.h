@@ -38,8 +38,9 @@ struct NativeDeleter {
 enum class ControlKind : std::uint8_t { Form, PictureBox, Frame, TextBox, CommandButton, Image, Shape, Label };
 
 namespace accessibility {
-// What a screen reader is told a window-less control is.
-enum class Role : std::uint8_t { Picture, Label };
+// What a screen reader is told a control is. Each backend translates these into its own roles; Alert is
+// a form the screen reader reads in full as it opens (accessibility::role).
+enum class Role : std::uint8_t { Window, Alert, Pane, Grouping, EditableText, Button, Picture, Label };
 }  // namespace accessibility
 
 // The events of a kind that reach the program's handlers, as bits.
@@ -56,7 +57,7 @@ struct KindFacts {
   bool container;   // holds other controls
   bool focusable;   // takes the focus, from the user or SetFocus
   bool takesMouse;  // window-less, and the hit test may pick it (a shape is decoration only)
-  std::optional<accessibility::Role> role;  // the window-less ones a screen reader lists
+  std::optional<accessibility::Role> role;  // none: a screen reader is not told of it (a shape)
   std::uint8_t events;  // kind_events bits
 };
 
@@ -64,11 +65,11 @@ constexpr KindFacts kindFacts(ControlKind kind) {
   using accessibility::Role;
   namespace ev = kind_events;
   switch (kind) {
-    case ControlKind::Form: return {true, true, false, false, std::nullopt, ev::mouseDown};
-    case ControlKind::PictureBox:
-    case ControlKind::Frame: return {true, true, false, false, std::nullopt, ev::none};
-    case ControlKind::TextBox: return {true, false, true, false, std::nullopt, ev::keyDown};
-    case ControlKind::CommandButton: return {true, false, true, false, std::nullopt, ev::click};
+    case ControlKind::Form: return {true, true, false, false, Role::Window, ev::mouseDown};
+    case ControlKind::PictureBox: return {true, true, false, false, Role::Pane, ev::none};
+    case ControlKind::Frame: return {true, true, false, false, Role::Grouping, ev::none};
+    case ControlKind::TextBox: return {true, false, true, false, Role::EditableText, ev::keyDown};
+    case ControlKind::CommandButton: return {true, false, true, false, Role::Button, ev::click};
     case ControlKind::Image: return {false, false, false, true, Role::Picture, ev::mouseDown};
     case ControlKind::Shape: return {false, false, false, false, std::nullopt, ev::none};
     case ControlKind::Label: return {false, false, false, true, Role::Label, ev::mouseDown};

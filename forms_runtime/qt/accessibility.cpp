@@ -29,6 +29,22 @@ const QString& pressName() {
   return name;
 }
 
+// The neutral roles as Qt names them. A screen reader reads an alert in full as it opens: its name,
+// every text inside, then the focus.
+QAccessible::Role qtRole(a11y::Role role) {
+  switch (role) {
+    case a11y::Role::Window: return QAccessible::Window;
+    case a11y::Role::Alert: return QAccessible::AlertMessage;
+    case a11y::Role::Pane: return QAccessible::Pane;
+    case a11y::Role::Grouping: return QAccessible::Grouping;
+    case a11y::Role::EditableText: return QAccessible::EditableText;
+    case a11y::Role::Button: return QAccessible::Button;
+    case a11y::Role::Picture: return QAccessible::Graphic;
+    case a11y::Role::Label: return QAccessible::StaticText;
+  }
+  return QAccessible::NoRole;
+}
+
 // A window-less control: it has no widget, so it is known by its container's widget and its place in
 // the container's list of elements, and becomes invalid once the form is gone.
 class ElementAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -60,7 +76,7 @@ class ElementAccessible : public QAccessibleInterface, public QAccessibleActionI
 
   QAccessible::Role role() const override {
     const auto found = element();
-    return found && found->role == a11y::Role::Label ? QAccessible::StaticText : QAccessible::Graphic;
+    return found ? qtRole(found->role) : QAccessible::Graphic;
   }
 
   QAccessible::State state() const override {
@@ -259,15 +275,7 @@ QAccessibleInterface* containerFactory(const QString&, QObject* object) {
   auto* widget = static_cast<QWidget*>(object);
   const Container* container = containerOf(widget);
   if (container == nullptr) return nullptr;
-  switch (container->kind()) {
-    // A screen reader reads an alert in full as it opens: its name, every text inside, then the focus.
-    case ControlKind::Form:
-      return new ContainerAccessible(widget, static_cast<const Form*>(container)->props().readInFull
-                                                 ? QAccessible::AlertMessage
-                                                 : QAccessible::Window);
-    case ControlKind::Frame: return new ContainerAccessible(widget, QAccessible::Grouping);
-    default: return new ContainerAccessible(widget, QAccessible::Pane);
-  }
+  return new ContainerAccessible(widget, qtRole(a11y::role(*container).value_or(a11y::Role::Pane)));
 }
 
 }  // namespace
@@ -279,7 +287,11 @@ void installAccessibility() {
 
 void bindForScreenReaders(const Control& control, QWidget& widget) {
   const std::string name = a11y::name(control);
-  if (!name.empty() && control.kind() == ControlKind::TextBox) widget.setAccessibleName(QString::fromStdString(name));
+  // Qt's own interfaces name a button by its caption; an editable text shows no name, so it is told it.
+  // Containers answer through ContainerAccessible.
+  if (!name.empty() && a11y::role(control) == a11y::Role::EditableText) {
+    widget.setAccessibleName(QString::fromStdString(name));
+  }
   if (!control.accessibleDescription().empty()) {
     widget.setAccessibleDescription(QString::fromStdString(control.accessibleDescription()));
   }

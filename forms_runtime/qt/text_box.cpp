@@ -95,10 +95,10 @@ class Edit : public Base {
   }
 
  private:
+  // An Edit is made only for a text box, so whatever it stands for is one.
   bool takesKeys() const {
-    const Control* control = controlOf(this);
-    return control != nullptr && control->kind() == ControlKind::TextBox &&
-           static_cast<const TextBox*>(control)->KeyDown != nullptr;
+    const auto* box = static_cast<const TextBox*>(controlOf(this));
+    return box != nullptr && box->KeyDown != nullptr;
   }
 
   int restoreFlashTime_ = -1;

@@ -145,7 +145,7 @@ class Accessible final : public IAccessible {  // NOLINT(cppcoreguidelines-virtu
     }
     return withElement(child, [&](const a11y::Element& element) {
       role->vt = VT_I4;
-      role->lVal = element.role == a11y::Role::Label ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_GRAPHIC;
+      role->lVal = elementRole(element.role);
       return S_OK;
     });
   }
@@ -261,14 +261,20 @@ class Accessible final : public IAccessible {  // NOLINT(cppcoreguidelines-virtu
   ~Accessible() { standard_->Release(); }
 
   // A form read in full is a dialog, as the system's own dialogs are, whose text readers read on opening;
-  // a frame is a grouping under its caption, as a group box is. 0: the system's role.
+  // a frame is a grouping under its caption, as a group box is. 0: the system's role, which is right
+  // for the others.
   static long ownRole(const Control* control) {
     if (control == nullptr) return 0;
-    if (control->kind() == ControlKind::Frame) return ROLE_SYSTEM_GROUPING;
-    if (control->kind() == ControlKind::Form && static_cast<const Form*>(control)->props().readInFull) {
-      return ROLE_SYSTEM_DIALOG;
+    switch (a11y::role(*control).value_or(a11y::Role::Pane)) {
+      case a11y::Role::Alert: return ROLE_SYSTEM_DIALOG;
+      case a11y::Role::Grouping: return ROLE_SYSTEM_GROUPING;
+      default: return 0;
     }
-    return 0;
+  }
+
+  // A window-less element's role, which the system knows nothing of.
+  static long elementRole(a11y::Role role) {
+    return role == a11y::Role::Label ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_GRAPHIC;
   }
 
   static bool isSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }

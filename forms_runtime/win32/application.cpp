@@ -78,10 +78,9 @@ void handleMessage(const MSG& message) {
   // Within a form the program's keys come first; then the keyboard works as in a dialog: Enter and
   // Space press the focused button.
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  Control* owner = controlOf(root);
-  if (owner != nullptr && owner->kind() == ControlKind::Form) {
+  if (Form* form = formOf(root)) {
     if (takeKey(message)) return;
-    if (tabToNextControl(message, static_cast<Form&>(*owner))) return;
+    if (tabToNextControl(message, *form)) return;
     if (IsDialogMessageW(root, const_cast<MSG*>(&message))) return;
   }
   TranslateMessage(&message);

@@ -14,10 +14,13 @@ void paintContainer(Container& container, HDC dc) {
   HBRUSH own = nullptr;
   FillRect(dc, &client, brushFor(container.backColor(), own));
   if (own != nullptr) DeleteObject(own);
-  if (container.kind() == ControlKind::Frame) paintFrameDecoration(static_cast<const Frame&>(container), dc);
+  visitWindowedChild(container, [dc](const auto& control) { paintDecoration(control, dc); });
   GdiPainter painter(dc, scaleOf(container));
   paintWindowless(container, painter);
 }
+
+// A picture box draws nothing more beneath its window-less controls (a form is no windowed child).
+void paintDecoration(const Control&, HDC) {}
 
 // A picture box or frame takes no message about itself from its container.
 std::optional<LRESULT> childMessage(Container&, UINT, WPARAM) { return std::nullopt; }
@@ -72,9 +75,7 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       break;
     default:
-      if (container.kind() == ControlKind::Form) {
-        return formMessage(static_cast<Form&>(container), hwnd, message, wParam, lParam);
-      }
+      if (Form* form = formOf(hwnd)) return formMessage(*form, hwnd, message, wParam, lParam);
       // An inner container never closes by itself (a multi-line edit's Escape asks its parent to).
       if (message == WM_CLOSE) return 0;
       break;

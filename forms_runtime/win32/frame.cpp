@@ -12,7 +12,7 @@ void create(Frame& frame, HWND parent) {
   check(hwnd, "CreateWindowExW (" + frame.name() + ")");
 }
 
-void paintFrameDecoration(const Frame& frame, HDC dc) {
+void paintDecoration(const Frame& frame, HDC dc) {
   const Scale scale = scaleOf(frame);
   HGDIOBJ oldFont = SelectObject(dc, defaultFont(scale.dpi));
   const std::wstring caption = wide(frame.caption());

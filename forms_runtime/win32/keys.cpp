@@ -42,8 +42,8 @@ bool takeKey(const MSG& message) {
   const std::optional<events::Key> key = keyOf(message);
   if (!key || message.hwnd == nullptr || message.hwnd != GetFocus()) return false;
   Control* control = controlOf(message.hwnd);
-  if (control == nullptr || control->kind() == ControlKind::Form) return false;
-  if (!events::keyDown(*control, *key)) return false;
+  // Only the kinds that raise KeyDown take a key; the others, a form among them, leave it to the window.
+  if (control == nullptr || !events::keyDown(*control, *key)) return false;
   held = message.wParam;
   return true;
 }

@@ -9,8 +9,7 @@ namespace {
 
 HWND activeForm() {
   HWND active = GetActiveWindow();
-  const Control* control = controlOf(active);
-  if (control != nullptr && control->kind() == ControlKind::Form) return active;
+  if (formOf(active) != nullptr) return active;
   const auto forms = loadedForms();
   return forms.empty() || forms.front()->native() == nullptr ? nullptr : forms.front()->native()->hwnd;
 }

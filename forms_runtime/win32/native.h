@@ -135,6 +135,8 @@ bool tabToNextControl(const MSG& message, Form& form);
 
 // The control behind a window of this backend, or null for windows it does not know.
 Control* controlOf(HWND hwnd);
+// The form whose window this is; null for any other window, a control's included.
+Form* formOf(HWND hwnd);
 void bind(HWND hwnd, Control& control);
 
 // Every container (form, picture box, frame) shares one window procedure; a form's own messages go on
@@ -168,7 +170,9 @@ std::optional<LRESULT> childMessage(Container& container, UINT message, WPARAM w
 // Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
 // the dpi has changed.
 void placeChildren(Container& container);
-void paintFrameDecoration(const Frame& frame, HDC dc);
+// What a container draws beneath its window-less controls, after its colour: a frame's edge and caption.
+void paintDecoration(const Frame& frame, HDC dc);
+void paintDecoration(const Control& other, HDC dc);
 void registerContainerClasses();
 // The display settings have changed: the next frame hold asks the monitor's refresh rate again.
 void displayChanged();

@@ -58,4 +58,22 @@ TEST(Accessibility, PressLandsOnWhatIsInFrontAtTheCentreAndALockedFormRefuses) {
   EXPECT_EQ(form.presses, (std::vector<std::string>{"front 1 at 600,300", "front 1 at 300,300"}));
 }
 
+// The role of a form depends on whether it is read in full as it opens; a shape has none.
+TEST(Accessibility, RolesFollowTheKindAndAFormReadInFullIsAnAlert) {
+  Sample form;
+  forms::Form alert("Alert", {.caption = "Alert", .clientWidth = 300, .clientHeight = 300, .readInFull = true});
+  forms::Frame frame{form, "frame", {0, 0, 300, 300}, {.caption = "Frame"}};
+  forms::TextBox text{form, "text", {0, 0, 300, 300}, {}};
+  forms::CommandButton button{form, "button", {0, 0, 300, 300}, {.caption = "Go"}};
+  EXPECT_EQ(a11y::role(form), a11y::Role::Window);
+  EXPECT_EQ(a11y::role(alert), a11y::Role::Alert);
+  EXPECT_EQ(a11y::role(form.box), a11y::Role::Pane);
+  EXPECT_EQ(a11y::role(frame), a11y::Role::Grouping);
+  EXPECT_EQ(a11y::role(text), a11y::Role::EditableText);
+  EXPECT_EQ(a11y::role(button), a11y::Role::Button);
+  EXPECT_EQ(a11y::role(form.front), a11y::Role::Picture);
+  EXPECT_EQ(a11y::role(form.label), a11y::Role::Label);
+  EXPECT_EQ(a11y::role(form.disc), std::nullopt);
+}
+
 }  // namespace
