@@ -124,13 +124,8 @@ void checkMenuOpened(const char* how, HWND ball) {
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return 3;
-  }
+  if (!startProgram(argv[1], process)) return 3;
   HWND main = nullptr;
   pumpUntil([&] { return (main = visibleWindow(L"QuorbForm", L"The Quorb by ZORVIX!")) != nullptr; }, 20000);
   expect(main != nullptr, "Main's window");

@@ -34,13 +34,8 @@ std::wstring name(IAccessible* object, long id) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return 3;
-  }
+  if (!startProgram(argv[1], process)) return 3;
   HWND main = nullptr;
   // Main's window exists before its controls do: it is shown once they are all made.
   waitFor([&] { return (main = FindWindowW(L"QuorbForm", L"The Quorb by ZORVIX!")) != nullptr && IsWindowVisible(main); },

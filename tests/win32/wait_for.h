@@ -1,5 +1,5 @@
-// What a probe outside the program shares: waiting until something the program does has happened,
-// reading a window's text, and reporting each check.
+// What a probe outside the program shares: starting the program, waiting until something it does has
+// happened, reading a window's text, and reporting each check.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -33,4 +33,12 @@ inline std::wstring windowText(HWND hwnd) {
   wchar_t text[512] = {};
   SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
   return text;
+}
+
+// Starts the program at path as a process of its own; false when it cannot be started.
+inline bool startProgram(const wchar_t* path, PROCESS_INFORMATION& process) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring command = L"\"" + std::wstring(path) + L"\"";
+  return CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) != 0;
 }
