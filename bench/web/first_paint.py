@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Measures the page's start in headless Chromium against the bare emscripten page, and what it fetches.
+
+Serves build/web on 127.0.0.1, loads the program's page (index.html), the bare page
+(bench/bare_page.html) and the bare page with the program's Asyncify options in turn with the browser's cache cleared and turned off, and takes from each load,
+in ms from the start of the navigation: the browser's first paint and first contentful paint, and the
+moment the page marks that it has drawn (document.documentElement.dataset.quorb === "running"). Then
+lists the files each page fetched at scale 1 and scale 2, gzipped at level 9, and the archive's size.
+Prints Markdown tables, as bench/run_bench.py does.
+"""
+import argparse
+import gzip
+import http.server
+import os
+import statistics
+import sys
+import threading
+import time
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WEB = os.path.join(ROOT, "build", "web")
+ARCHIVE = "Quorb-1.0.0-web.zip"
+
+PROGRAM = "Quorb"
+BARE = "bare page"
+# Not a baseline: the bare page built with the program's Asyncify and exit options, to tell their share.
+BARE_ASYNCIFY = "bare page with the program's Asyncify options"
+PAGES = {PROGRAM: "index.html", BARE: "bench/bare_page.html", BARE_ASYNCIFY: "bench/bare_page_asyncify.html"}
+
+# Runs in every page before its own scripts: notes when the marker is set (as soon as the script that set
+# it has given the browser back its thread, the earliest the browser could show it) and the next frame.
+WATCH_MARKER = """
+window.quorbBench = {marker: null, frame: null};
+new MutationObserver(function () {
+  var bench = window.quorbBench;
+  if (bench.marker === null && document.documentElement.dataset.quorb === 'running') {
+    bench.marker = performance.now();
+    requestAnimationFrame(function () { bench.frame = performance.now(); });
+  }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-quorb']});
+"""
+
+READ_LOAD = """
+var bench = window.quorbBench || {};
+var paints = {};
+performance.getEntriesByType('paint').forEach(function (entry) { paints[entry.name] = entry.startTime; });
+if (bench.frame === null || bench.frame === undefined || !('first-contentful-paint' in paints)) return null;
+return {marker: bench.marker, frame: bench.frame, fp: paints['first-paint'], fcp: paints['first-contentful-paint']};
+"""
+
+READ_FETCHES = """
+var names = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+  .map(function (entry) { return entry.name; });
+var icons = Array.prototype.map.call(document.querySelectorAll('link[rel~=icon]'), function (l) { return l.href; });
+return {fetched: names, icons: icons};
+"""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """A static server of build/web on a free port of 127.0.0.1, in a thread of this process."""
+
+    def __init__(self, folder):
+        handler = lambda *args, **kwargs: QuietHandler(*args, directory=folder, **kwargs)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def browser(scale):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless=new", "--disable-background-networking", "--no-first-run", "--disable-gpu",
+                 "--window-size=1024,768", f"--force-device-scale-factor={scale}"):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_MARKER})
+    return driver
+
+
+def load(driver, url, timeout=30.0):
+    """Loads a page afresh; its figures once it has drawn and the browser has painted."""
+    driver.get("about:blank")
+    driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    driver.get(url)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        figures = driver.execute_script(READ_LOAD)
+        if figures:
+            return figures
+        time.sleep(0.02)
+    raise RuntimeError(f"{url} did not mark that it had drawn within {timeout:.0f} s")
+
+
+def side_by_side(base, rounds):
+    """Loads the pages alternately, after one warm-up load each; each page's figures, load by load."""
+    driver = browser(1)
+    try:
+        results = {name: {"fp": [], "fcp": [], "marker": [], "frame": []} for name in PAGES}
+        for page in PAGES.values():
+            load(driver, base + page)
+        # Each round starts with the next page, so that none always comes in the same place.
+        names = list(PAGES)
+        for round_ in range(rounds):
+            for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+                figures = load(driver, base + PAGES[name])
+                for key in results[name]:
+                    results[name][key].append(figures[key])
+        return results
+    finally:
+        driver.quit()
+
+
+def fetched_files(base, scale):
+    """The files each page fetches at a scale, as paths in build/web, from the browser's resource timing."""
+    driver = browser(scale)
+    try:
+        files = {}
+        for name, page in PAGES.items():
+            load(driver, base + page)
+            time.sleep(0.5)  # the rest of what the page asks for (e.g. the other pictures) arrives
+            seen = driver.execute_script(READ_FETCHES)
+            paths = []
+            for url in seen["fetched"] + seen["icons"]:  # the icon is fetched by the browser, not the page
+                parsed = urllib.parse.urlsplit(url)
+                if not url.startswith(base):
+                    continue
+                path = urllib.parse.unquote(parsed.path.lstrip("/"))
+                if path not in paths and os.path.isfile(os.path.join(WEB, path)):
+                    paths.append(path)
+            files[name] = paths
+        return files
+    finally:
+        driver.quit()
+
+
+def gzipped_size(path):
+    with open(os.path.join(WEB, path), "rb") as file:
+        return len(gzip.compress(file.read(), compresslevel=9, mtime=0))
+
+
+def fmt(values):
+    return f"{statistics.median(values):.1f} ({min(values):.1f}–{max(values):.1f})"
+
+
+def main():
+    global WEB
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=int(os.environ.get("QUORB_BENCH_PAIRS", "20")))
+    parser.add_argument("--web", default=WEB, help="the served folder (default: build/web)")
+    args = parser.parse_args()
+    WEB = args.web
+    for page in [*PAGES.values(), ARCHIVE]:
+        if not os.path.exists(os.path.join(WEB, page)):
+            raise SystemExit(f"build/web/{page} is missing: build the web preset first")
+
+    server = Server(WEB)
+    try:
+        results = side_by_side(server.base, args.rounds)
+        fetches = {scale: fetched_files(server.base, scale) for scale in (1, 2)}
+    finally:
+        server.close()
+
+    out = [f"## The page's start (headless Chromium, {args.rounds} loads each, alternating, cache cleared and off)\n"]
+    out.append("| page | first paint, ms | first contentful paint, ms | drawn (marker), ms | the marker's frame, ms |")
+    out.append("|---|---|---|---|---|")
+    for name in PAGES:
+        r = results[name]
+        out.append(f"| {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['marker'])} | {fmt(r['frame'])} |")
+    out.append("\nAll figures: median (min–max), from the start of the navigation.\n")
+    out.append("| ratio | median of pair ratios | ratio of medians | goal |")
+    out.append("|---|---|---|---|")
+    for base, key, label, goal in ((BARE, "marker", "drawn (marker)", "≤ 1.2"),
+                                   (BARE, "fcp", "first contentful paint", ""),
+                                   (BARE_ASYNCIFY, "marker", "drawn (marker)", "Asyncify's fixed share taken out")):
+        program, bare = results[PROGRAM][key], results[base][key]
+        out.append(f"| {PROGRAM} / {base}, {label} | {statistics.median(a / b for a, b in zip(program, bare)):.3f} | "
+                   f"{statistics.median(program) / statistics.median(bare):.3f} | {goal} |")
+
+    out.append("\n## What the page fetches, gzipped at level 9\n")
+    out.append("| file | bytes | gzipped, bytes |")
+    out.append("|---|---|---|")
+    totals = {}
+    for scale in (1, 2):
+        for name in PAGES:
+            total = raw = 0
+            for path in fetches[scale][name]:
+                size, packed = os.path.getsize(os.path.join(WEB, path)), gzipped_size(path)
+                raw += size
+                total += packed
+                if name == PROGRAM:
+                    out.append(f"| {path} | {size:,} | {packed:,} |")
+            totals[(scale, name)] = (raw, total)
+            if name == PROGRAM:
+                out.append(f"| **{PROGRAM} at scale {scale}, total** | {raw:,} | **{total:,}** |")
+    out.append("")
+    out.append("| page | scale 1: bytes, gzipped | scale 2: bytes, gzipped | goal |")
+    out.append("|---|---|---|---|")
+    for name in PAGES:
+        cells = " | ".join(f"{totals[(s, name)][0]:,}, {totals[(s, name)][1]:,}" for s in (1, 2))
+        out.append(f"| {name} | {cells} | {'≤ 1,000,000 gzipped' if name == PROGRAM else ''} |")
+    out.append(f"\n{ARCHIVE}: {os.path.getsize(os.path.join(WEB, ARCHIVE)):,} bytes")
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
