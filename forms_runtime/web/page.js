@@ -15,6 +15,7 @@ var QuorbPage = (function () {
   var waiting = null;  // the program's resolve while it waits for input
   var nodes = new Map();  // id -> the DOM element of a control or form
   var placed = 0;  // how many forms the default placement has put on the page
+  var topmost = 0;  // the stacking order of the window in front
   var lastPointer = {x: 0, y: 0};
   var menu = null;
   var box = null;
@@ -101,7 +102,7 @@ var QuorbPage = (function () {
   }
 
   var fontFamily = 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
-  var fontSize = 11;
+  var fontSize = 10;
   function font() { return fontSize + 'px ' + fontFamily; }
 
   // Wraps text at a width the way the desktop's text boxes do: at spaces, a word longer than the line
@@ -189,8 +190,12 @@ var QuorbPage = (function () {
       close.addEventListener('click', function () { post([Event.Close, id]); });
       strip.appendChild(close);
       strip.addEventListener('mousedown', function (e) { api.dragByStrip(section, e); });
+      // A press anywhere on a window brings it to the front.
+      section.addEventListener('mousedown', function () { api.raise(section); }, true);
       section.appendChild(strip);
       section.setAttribute('aria-labelledby', title.id);
+      // Coming back to a form returns the focus to the control that had it, as a window does.
+      section.addEventListener('focusin', function (e) { section.lastFocus = e.target; });
       var client = api.container(id, name, 0, 0, width, height);
       client.classList.add('client');
       section.appendChild(client);
@@ -363,15 +368,24 @@ var QuorbPage = (function () {
     destroy: function (id) {
       var element = nodes.get(id);
       if (!element) return;
-      (element.form || element).remove();
+      var section = element.form || element;
+      var hadFocus = section.contains(document.activeElement);
+      section.remove();
+      if (hadFocus) api.activateTopmost();
       nodes.forEach(function (node, key) {
         if (!node.isConnected) nodes.delete(key);
       });
     },
 
+    // Each window is a stacking context of its own, above those shown or pressed before it.
+    raise: function (section) {
+      if (section.style.zIndex !== String(topmost)) section.style.zIndex = String(++topmost);
+    },
+
     show: function (id, isFirst) {
       var section = nodes.get(id).form;
       section.hidden = false;
+      api.raise(section);
       // The default placement: the first window near the middle of the page, each next one cascaded.
       var area = desktop().getBoundingClientRect();
       var step = 26 * (placed++ % 8);
@@ -386,6 +400,19 @@ var QuorbPage = (function () {
       var section = nodes.get(id).form;
       section.inert = !enabled;
       section.classList.toggle('disabled', !enabled);
+      if (enabled && (!document.activeElement || document.activeElement === document.body)) api.activate(section);
+    },
+
+    // The window system's part when a window goes: the one left on top becomes active again.
+    activateTopmost: function () {
+      var forms = document.querySelectorAll('section.form:not([hidden])');
+      for (var i = forms.length - 1; i >= 0; --i) {
+        if (!forms[i].inert) return api.activate(forms[i]);
+      }
+    },
+    activate: function (section) {
+      var target = section.lastFocus;
+      if (target && target.isConnected) target.focus({preventScroll: true});
     },
 
     outer: function (id) {
@@ -685,6 +712,7 @@ var QuorbPage = (function () {
 
     // --- the end ---
     ended: function (status) {
+      if (window.quorbExitStatus !== undefined) return;
       window.quorbExitStatus = status;
       if (menu) menu.close(-1);
       var forms = document.querySelectorAll('section.form');
@@ -695,6 +723,8 @@ var QuorbPage = (function () {
     },
 
     nodeOf: function (id) { return nodes.get(id); },
+    // The default placement starts again at the first place, as for a fresh page.
+    resetPlacement: function () { placed = 0; },
     setFont: function (px, family) {
       fontSize = px;
       if (family) fontFamily = family;
@@ -703,4 +733,17 @@ var QuorbPage = (function () {
   return api;
 })();
 
+// The end of the program, however it comes: main returning at once, main returning after it has waited
+// for the browser (Asyncify drops that return value, so it is taken from the rewound call), or an exit
+// from inside (a fatal error).
 Module['onExit'] = function (status) { QuorbPage.ended(status); };
+Module['onRuntimeInitialized'] = function () {
+  var main = Module['_main'];
+  Module['_main'] = function (argc, argv) {
+    var status = main(argc, argv);
+    if (typeof Asyncify !== 'undefined' && Asyncify.currData) {
+      Asyncify.whenDone().then(function (ended) { QuorbPage.ended(ended); });
+    }
+    return status;
+  };
+};
