@@ -45,5 +45,7 @@ QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdo
 # python3: the build run-length encodes the pictures; python3-pil: the tests compare screenshots with them.
 QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3 python3-pil python3-pefile
   icoutils zip)
-# What the page needs: building it with emscripten, and its tests and benchmarks in headless Chromium.
-QUORB_WEB_PACKAGES=(cmake ninja-build emscripten python3 chromium chromium-driver python3-selenium)
+# What building and serving the page needs: emscripten (with Debian's node modules), PIL for the pictures.
+QUORB_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten python3 python3-pil)
+# What the page's tests and benchmarks need besides: headless Chromium driven by selenium.
+QUORB_WEB_PACKAGES=("${QUORB_WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium)

@@ -1,0 +1,408 @@
+// The page side of the web backend: the DOM of the forms and their controls, and the queue of input
+// for the program (paint.js paints, menu.js and message_box.js show the modal parts). The program pulls input from the queue (QuorbPage.nextEvent)
+// at its own pace, as a desktop program pulls messages, so that no handler ever runs inside a DOM
+// listener and a shake, a menu or a box can wait for the browser without unwinding a second time.
+var QuorbPage = (function () {
+  'use strict';
+
+  // What the queue carries, in the order of the fields the program reads (see forms_runtime/web/native.h).
+  var Event = {MouseDown: 1, Click: 2, KeyDown: 3, Close: 4, FocusIn: 5, MenuChosen: 6, BoxClosed: 7, Repaint: 8,
+               ElementPress: 9};
+  var Key = {Return: 0, ContextMenu: 1};
+
+  var queue = [];
+  var waiting = null;  // the program's resolve while it waits for input
+  var nodes = new Map();  // id -> the DOM element of a control or form
+  var placed = 0;  // how many forms the default placement has put on the page
+  var topmost = 0;  // the stacking order of the window in front
+  var lastPointer = {x: 0, y: 0};
+
+  function post(event) {
+    queue.push(event);
+    if (waiting) {
+      var resolve = waiting;
+      waiting = null;
+      resolve();
+    }
+  }
+
+  function desktop() {
+    var found = document.getElementById('desktop');
+    if (!found) {
+      found = document.createElement('main');
+      found.id = 'desktop';
+      document.body.appendChild(found);
+    }
+    return found;
+  }
+
+  function shiftOf(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
+  var buttons = {0: 1, 2: 2, 1: 4};
+
+  // System colours as the standard scheme has them, which the program gives beside each one; in the
+  // browser's forced colours (a high-contrast theme) the user's own.
+  var forcedColours = {5: 'Canvas', 8: 'CanvasText', 9: 'CanvasText', 14: 'HighlightText', 15: 'ButtonFace',
+                       18: 'ButtonText', 13: 'Highlight'};
+  function css(value, standard) {
+    if ((value & 0x80000000) && window.matchMedia('(forced-colors: active)').matches) {
+      var name = forcedColours[value & 0xff];
+      if (name) return name;
+    }
+    var rgb = standard >>> 0;
+    return 'rgb(' + (rgb & 0xff) + ',' + ((rgb >> 8) & 0xff) + ',' + ((rgb >> 16) & 0xff) + ')';
+  }
+
+  var api = {
+    Event: Event,
+
+    // --- the queue ---
+    nextEvent: function () {
+      if (queue.length) return Promise.resolve(queue.shift());
+      return new Promise(function (resolve) { waiting = resolve; }).then(function () { return queue.shift(); });
+    },
+    pollEvent: function () { return queue.length ? queue.shift() : null; },
+    post: post,
+
+    // --- start ---
+    start: function () {
+      desktop();
+      document.addEventListener('mousedown', function (e) { lastPointer = {x: e.clientX, y: e.clientY}; }, true);
+      // The browser's own menu never opens on the program's surfaces; a text box without keys of the
+      // program's (the answer box) keeps its own editing menu, as on the desktop.
+      document.addEventListener('contextmenu', function (e) {
+        var control = e.target.closest && e.target.closest('[data-control]');
+        if (control && control.matches('textarea, input') && !control.dataset.keys) return;
+        e.preventDefault();
+      });
+      return api.loadPictures();
+    },
+
+    // --- forms and controls ---
+    createForm: function (id, name, caption, width, height, icon) {
+      var section = document.createElement('section');
+      section.className = 'form';
+      section.dataset.form = name;
+      section.hidden = true;
+      var strip = document.createElement('div');
+      strip.className = 'title-strip';
+      if (icon) {
+        var image = document.createElement('img');
+        image.className = 'icon';
+        image.src = 'quorb.png';
+        image.alt = '';
+        strip.appendChild(image);
+      }
+      var title = document.createElement('span');
+      title.className = 'caption';
+      title.id = 'caption-' + id;
+      title.textContent = caption;
+      strip.appendChild(title);
+      var close = document.createElement('button');
+      close.className = 'close';
+      close.type = 'button';
+      close.tabIndex = -1;
+      close.setAttribute('aria-label', 'Close');
+      close.textContent = '\u00d7';
+      close.addEventListener('click', function () { post([Event.Close, id]); });
+      strip.appendChild(close);
+      strip.addEventListener('mousedown', function (e) { api.dragByStrip(section, e); });
+      // A press anywhere on a window brings it to the front.
+      section.addEventListener('mousedown', function () { api.raise(section); }, true);
+      section.appendChild(strip);
+      section.setAttribute('aria-labelledby', title.id);
+      // Coming back to a form returns the focus to the control that had it, as a window does.
+      section.addEventListener('focusin', function (e) { section.lastFocus = e.target; });
+      var client = api.container(id, name, 0, 0, width, height);
+      client.classList.add('client');
+      section.appendChild(client);
+      nodes.set(id, client);
+      client.form = section;
+      desktop().appendChild(section);
+    },
+
+    // A window-like panel moves by its title strip, as a window moves by its title bar.
+    dragByStrip: function (section, e) {
+      if (e.button !== 0 || e.target.closest('button')) return;
+      e.preventDefault();
+      var from = {x: e.clientX - section.offsetLeft, y: e.clientY - section.offsetTop};
+      var move = function (m) {
+        section.style.left = (m.clientX - from.x) + 'px';
+        section.style.top = (m.clientY - from.y) + 'px';
+      };
+      var up = function () {
+        document.removeEventListener('mousemove', move);
+        document.removeEventListener('mouseup', up);
+      };
+      document.addEventListener('mousemove', move);
+      document.addEventListener('mouseup', up);
+    },
+
+    // A container's element: the canvas its window-less controls are painted on, the elements that
+    // stand for them to a screen reader, and its windowed children. Presses on its own surface go to
+    // the program with the pixel they landed on.
+    container: function (id, name, left, top, width, height) {
+      var element = document.createElement('div');
+      element.className = 'container';
+      element.dataset.control = name;
+      api.place(element, left, top, width, height);
+      var canvas = document.createElement('canvas');
+      canvas.setAttribute('aria-hidden', 'true');
+      element.appendChild(canvas);
+      var described = document.createElement('div');
+      described.className = 'elements';
+      element.appendChild(described);
+      element.addEventListener('mousedown', function (e) {
+        if (e.target.closest('[data-control]') !== element) return;
+        // Nothing on the surface takes the focus or selects text, and the middle button does not scroll.
+        e.preventDefault();
+        // The second press of a double-click is not a press.
+        if (e.detail >= 2 || !(e.button in buttons)) return;
+        var at = element.getBoundingClientRect();
+        post([Event.MouseDown, id, Math.floor(e.clientX - at.left), Math.floor(e.clientY - at.top), buttons[e.button],
+              shiftOf(e)]);
+      });
+      return element;
+    },
+
+    place: function (element, left, top, width, height) {
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+    },
+
+    addChild: function (parentId, id, element, order) {
+      element.style.zIndex = String(order);
+      nodes.get(parentId).appendChild(element);
+      nodes.set(id, element);
+      element.addEventListener('focusin', function (e) {
+        if (e.target === element) post([Event.FocusIn, id]);
+      });
+    },
+
+    pictureBox: function (parentId, id, name, left, top, width, height, order) {
+      var element = api.container(id, name, left, top, width, height);
+      api.addChild(parentId, id, element, order);
+    },
+
+    frame: function (parentId, id, name, caption, left, top, width, height, order) {
+      var element = api.container(id, name, left, top, width, height);
+      element.classList.add('frame');
+      var border = document.createElement('fieldset');
+      border.setAttribute('aria-hidden', 'true');
+      var legend = document.createElement('legend');
+      legend.textContent = caption;
+      border.appendChild(legend);
+      element.appendChild(border);
+      element.setAttribute('role', 'group');
+      element.setAttribute('aria-label', caption);
+      api.addChild(parentId, id, element, order);
+    },
+
+    textBox: function (parentId, id, name, left, top, width, height, order, multiLine, border, fore, foreStd, back,
+                       backStd, tabIndex, keys) {
+      var element = document.createElement(multiLine ? 'textarea' : 'input');
+      if (!multiLine) element.type = 'text';
+      element.dataset.control = name;
+      element.className = 'text-box' + (border ? ' bordered' : '');
+      element.spellcheck = false;
+      element.autocomplete = 'off';
+      element.tabIndex = tabIndex + 1;
+      element.style.color = css(fore, foreStd);
+      element.style.backgroundColor = css(back, backStd);
+      api.place(element, left, top, width, height);
+      if (keys) {
+        // The keys the program acts on never reach the box itself; a key held down counts once.
+        element.dataset.keys = 'program';
+        element.addEventListener('keydown', function (e) {
+          var key = null;
+          if (e.key === 'Enter') key = Key.Return;
+          else if (e.key === 'ContextMenu' || (e.key === 'F10' && e.shiftKey)) key = Key.ContextMenu;
+          if (key === null) return;
+          e.preventDefault();
+          if (!e.repeat) post([Event.KeyDown, id, key]);
+        });
+      }
+      api.addChild(parentId, id, element, order);
+    },
+
+    commandButton: function (parentId, id, name, caption, left, top, width, height, order, tabIndex) {
+      var element = document.createElement('button');
+      element.type = 'button';
+      element.dataset.control = name;
+      element.className = 'command-button';
+      element.textContent = caption;
+      element.tabIndex = tabIndex + 1;
+      api.place(element, left, top, width, height);
+      element.addEventListener('click', function () { post([Event.Click, id]); });
+      api.addChild(parentId, id, element, order);
+    },
+
+    // What a screen reader is told of a control: its role and name from the program's accessibility model.
+    describe: function (id, role, name, description) {
+      var element = nodes.get(id);
+      if (!element) return;
+      var target = element.form || element;
+      if (role) target.setAttribute('role', role);
+      if (name && !(element.form)) element.setAttribute('aria-label', name);
+      if (description) target.setAttribute('aria-description', description);
+    },
+
+    // The window-less controls of a container, as elements a screen reader lists; a pressable one
+    // is pressed through the program, as the pointer presses it.
+    elements: function (id, list) {
+      var element = nodes.get(id);
+      if (!element) return;
+      var holder = element.querySelector(':scope > .elements');
+      holder.textContent = '';
+      list.forEach(function (item, index) {
+        var shown = document.createElement('div');
+        shown.dataset.element = item.name;
+        api.place(shown, item.left, item.top, item.width, item.height);
+        if (item.role === 'img') {
+          shown.setAttribute('role', 'img');
+          shown.setAttribute('aria-label', item.label);
+        } else {
+          shown.textContent = item.label;
+          shown.id = 'element-' + id + '-' + index;
+        }
+        if (item.pressable) shown.addEventListener('click', function () { post([Event.ElementPress, id, index]); });
+        holder.appendChild(shown);
+      });
+    },
+
+    // A form read in full as it opens: its whole text is its description.
+    readInFull: function (id) {
+      var element = nodes.get(id);
+      if (!element) return;
+      var texts = Array.prototype.map.call(element.form.querySelectorAll('.elements > [id]'), function (e) {
+        return e.id;
+      });
+      element.form.setAttribute('aria-describedby', texts.join(' '));
+    },
+
+    destroy: function (id) {
+      var element = nodes.get(id);
+      if (!element) return;
+      var section = element.form || element;
+      var hadFocus = section.contains(document.activeElement);
+      section.remove();
+      if (hadFocus) api.activateTopmost();
+      nodes.forEach(function (node, key) {
+        if (!node.isConnected) nodes.delete(key);
+      });
+    },
+
+    // Each window is a stacking context of its own, above those shown or pressed before it.
+    raise: function (section) {
+      if (section.style.zIndex !== String(topmost)) section.style.zIndex = String(++topmost);
+    },
+
+    show: function (id, isFirst) {
+      var section = nodes.get(id).form;
+      section.hidden = false;
+      api.raise(section);
+      // The default placement: the first window near the middle of the page, each next one cascaded.
+      var area = desktop().getBoundingClientRect();
+      var step = 26 * (placed++ % 8);
+      var left = Math.max(8, Math.floor((area.width - section.offsetWidth) / 2)) + step;
+      var top = Math.max(8, Math.floor((area.height - section.offsetHeight) / 3)) + step;
+      section.style.left = left + 'px';
+      section.style.top = top + 'px';
+      if (isFirst) document.title = section.querySelector('.caption').textContent;
+    },
+
+    setEnabled: function (id, enabled) {
+      var section = nodes.get(id).form;
+      section.inert = !enabled;
+      section.classList.toggle('disabled', !enabled);
+      if (enabled && (!document.activeElement || document.activeElement === document.body)) api.activate(section);
+    },
+
+    // The window system's part when a window goes: the one left on top becomes active again.
+    activateTopmost: function () {
+      var forms = document.querySelectorAll('section.form:not([hidden])');
+      for (var i = forms.length - 1; i >= 0; --i) {
+        if (!forms[i].inert) return api.activate(forms[i]);
+      }
+    },
+    activate: function (section) {
+      var target = section.lastFocus;
+      if (target && target.isConnected) target.focus({preventScroll: true});
+    },
+
+    outer: function (id) {
+      var section = nodes.get(id).form;
+      return [section.offsetLeft, section.offsetTop];
+    },
+
+    moveTo: function (id, x, y) {
+      var section = nodes.get(id).form;
+      section.style.left = x + 'px';
+      section.style.top = y + 'px';
+    },
+
+    // One display frame: the frame that shows the move is drawn, then the program goes on, so that the
+    // next move lands in the next frame.
+    holdFrame: function () {
+      return new Promise(function (resolve) {
+        requestAnimationFrame(function () {
+          var channel = new MessageChannel();
+          channel.port1.onmessage = function () { resolve(); };
+          channel.port2.postMessage(0);
+        });
+      });
+    },
+
+    // --- text and focus ---
+    setText: function (id, text) { nodes.get(id).value = text; },
+    text: function (id) { return nodes.get(id).value; },
+    focus: function (id) { nodes.get(id).focus({preventScroll: true}); },
+    focused: function () {
+      var active = document.activeElement;
+      var found = 0;
+      nodes.forEach(function (node, key) {
+        if (node === active) found = key;
+      });
+      return found;
+    },
+    announce: function (text) {
+      var region = document.getElementById('announcer');
+      region.textContent = text;
+    },
+
+    // --- the end ---
+    ended: function (status) {
+      if (window.quorbExitStatus !== undefined) return;
+      window.quorbExitStatus = status;
+      if (api.menuState()) api.chooseFromMenu(-1);
+      var forms = document.querySelectorAll('section.form');
+      Array.prototype.forEach.call(forms, function (f) { f.remove(); });
+      var notice = document.getElementById('ended');
+      if (notice) notice.hidden = false;
+      document.documentElement.dataset.quorb = 'ended';
+    },
+
+    nodeOf: function (id) { return nodes.get(id); },
+    lastPointer: function () { return lastPointer; },
+    css: css,
+    // The default placement starts again at the first place, as for a fresh page.
+    resetPlacement: function () { placed = 0; },
+  };
+  return api;
+})();
+
+// The end of the program, however it comes: main returning at once, main returning after it has waited
+// for the browser (Asyncify drops that return value, so it is taken from the rewound call), or an exit
+// from inside (a fatal error).
+Module['onExit'] = function (status) { QuorbPage.ended(status); };
+Module['onRuntimeInitialized'] = function () {
+  var main = Module['_main'];
+  Module['_main'] = function (argc, argv) {
+    var status = main(argc, argv);
+    if (typeof Asyncify !== 'undefined' && Asyncify.currData) {
+      Asyncify.whenDone().then(function (ended) { QuorbPage.ended(ended); });
+    }
+    return status;
+  };
+};

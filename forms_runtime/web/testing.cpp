@@ -1,0 +1,123 @@
+// Test drivers for the web backend: DOM events at the elements the browser finds, queued by the page as
+// the user's input is, then handed to the program; menus and boxes answered in the page.
+#include "forms/testing.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "../testing/drivers.h"
+#include "forms/internal.h"
+#include "native.h"
+#include "web.h"
+
+namespace {
+
+EM_JS(void, drvPress, (int form, int x, int y, int button, int shift, int second), {
+  QuorbDrivers.press(form, x, y, button, shift, second);
+});
+EM_JS(void, drvType, (int id, const char* text), { QuorbDrivers.type(id, UTF8ToString(text)); });
+EM_JS(void, drvKey, (int form, int which), { QuorbDrivers.key(form, which); });
+EM_JS(void, drvCloseByFrame, (int form), { QuorbDrivers.closeByFrame(form); });
+EM_JS(void, drvClientArea, (int form, int* out), {
+  const area = QuorbDrivers.clientArea(form);
+  for (let i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = area[i];
+});
+EM_JS(int, drvVisible, (int form), { return QuorbDrivers.visible(form) ? 1 : 0; });
+EM_JS(int, drvEnabled, (int form), { return QuorbDrivers.enabled(form) ? 1 : 0; });
+EM_JS(int, drvMenuCurrent, (), {
+  const shown = QuorbPage.menuState();
+  return shown ? shown.current : -1;
+});
+EM_JS(void, drvChooseFromMenu, (int index), { QuorbPage.chooseFromMenu(index); });
+EM_JS(void, drvCloseBox, (int how), { QuorbPage.closeBox(how); });
+EM_JS(void, drvClearPage, (), {
+  while (QuorbPage.pollEvent()) {}
+  if (QuorbPage.menuState()) QuorbPage.chooseFromMenu(-1);
+  QuorbPage.closeBox(2);
+  while (QuorbPage.pollEvent()) {}
+  QuorbPage.resetPlacement();
+});
+
+// Hands what the page has queued to the program, as its event loop would, until nothing is left.
+void pump() {
+  while (auto event = forms::web::pollEvent()) forms::web::dispatch(*event);
+}
+
+int idOf(const forms::Control& control) { return control.native() != nullptr ? control.native()->id : 0; }
+
+}  // namespace
+
+namespace forms::testing {
+
+namespace drivers {
+
+void onHook(internal::HookPoint point, internal::HookSubject subject) {
+  using internal::HookPoint;
+  if (point == HookPoint::MenuShown) {
+    const auto& shown = *subject.menu;
+    std::vector<std::string> items;
+    for (const MenuItem* item : shown.menu.items()) items.push_back(item->caption());
+    std::optional<MenuSeen::Pixel> at;
+    if (shown.at) at = MenuSeen::Pixel{shown.at->x, shown.at->y};
+    drivers::recordMenu(std::move(items), at, drvMenuCurrent());
+    drivers::runDuringModal();
+    drvChooseFromMenu(drivers::takeMenuAnswer());
+  } else if (point == HookPoint::MessageBoxShown || point == HookPoint::FatalReportShown) {
+    const auto& shown = *subject.box;
+    if (point == HookPoint::MessageBoxShown) {
+      drivers::recordMessageBox(std::string(shown.text), std::string(shown.title), 0);
+    }
+    drivers::runDuringModal();
+    const auto how = point == HookPoint::MessageBoxShown ? drivers::takeMessageBoxAnswer() : std::nullopt;
+    // With no answer queued a box is closed as its frame closes it.
+    drvCloseBox(!how ? 2 : *how == BoxClosed::ByOk ? 0 : *how == BoxClosed::ByEscape ? 1 : 2);
+  }
+}
+
+void deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
+  if (form.native() == nullptr) return;
+  drvPress(form.native()->id, x, y, button, shift, secondOfDoubleClick ? 1 : 0);
+  pump();
+}
+
+}  // namespace drivers
+
+void type(TextBox& box, std::string_view text) {
+  if (box.native() == nullptr || !box.form().Enabled()) return;
+  drvType(box.native()->id, std::string(text).c_str());
+  pump();
+}
+
+void pressKey(Form& form, Keystroke key) {
+  if (form.native() == nullptr) return;
+  drvKey(form.native()->id, key == Keystroke::Return ? 0 : key == Keystroke::MenuKey ? 1 : 2);
+  pump();
+}
+
+void closeByFrame(Form& form) {
+  if (form.native() == nullptr) return;
+  drvCloseByFrame(form.native()->id);
+  pump();
+}
+
+PixelRect clientArea(const Form& form) {
+  int area[4] = {};
+  drvClientArea(idOf(form), area);
+  return {area[0], area[1], area[2], area[3]};
+}
+
+bool visible(const Form& form) { return form.native() != nullptr && drvVisible(form.native()->id) != 0; }
+bool nativeEnabled(const Form& form) { return form.native() != nullptr && drvEnabled(form.native()->id) != 0; }
+
+void settle() { pump(); }
+
+void reset() {
+  drivers::installHook();
+  internal::discardAllForms();
+  drvClearPage();
+  drivers::clear();
+  web::state().quitRequested = false;
+}
+
+}  // namespace forms::testing
