@@ -9,6 +9,7 @@ lists the files each page fetched at scale 1 and scale 2, gzipped at level 9, an
 Prints Markdown tables, as bench/run_bench.py does.
 """
 import argparse
+import glob
 import gzip
 import http.server
 import os
@@ -23,7 +24,6 @@ from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WEB = os.path.join(ROOT, "build", "web")
-ARCHIVE = "Quorb-1.0.0-web.zip"
 
 PROGRAM = "Quorb"
 BARE = "bare page"
@@ -61,8 +61,20 @@ return {fetched: names, icons: icons};
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    # Connections kept open between requests, as any static server of the page would, and each reply
+    # sent at once rather than held back for the client's acknowledgement of its headers.
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
+
     def log_message(self, *args):
         pass
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # The browser drops its open connections when it quits.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
 
 
 class Server:
@@ -70,7 +82,7 @@ class Server:
 
     def __init__(self, folder):
         handler = lambda *args, **kwargs: QuietHandler(*args, directory=folder, **kwargs)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = QuietServer(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
         self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
@@ -167,9 +179,12 @@ def main():
     parser.add_argument("--web", default=WEB, help="the served folder (default: build/web)")
     args = parser.parse_args()
     WEB = args.web
-    for page in [*PAGES.values(), ARCHIVE]:
+    archives = sorted(glob.glob(os.path.join(WEB, "Quorb-*-web.zip")))
+    for page in PAGES.values():
         if not os.path.exists(os.path.join(WEB, page)):
             raise SystemExit(f"build/web/{page} is missing: build the web preset first")
+    if not archives:
+        raise SystemExit("build/web holds no Quorb-VERSION-web.zip: build the web preset first")
 
     server = Server(WEB)
     try:
@@ -216,7 +231,7 @@ def main():
     for name in PAGES:
         cells = " | ".join(f"{totals[(s, name)][0]:,}, {totals[(s, name)][1]:,}" for s in (1, 2))
         out.append(f"| {name} | {cells} | {'≤ 1,000,000 gzipped' if name == PROGRAM else ''} |")
-    out.append(f"\n{ARCHIVE}: {os.path.getsize(os.path.join(WEB, ARCHIVE)):,} bytes")
+    out.append(f"\n{os.path.basename(archives[-1])}: {os.path.getsize(archives[-1]):,} bytes")
     print("\n".join(out))
 
 
