@@ -32,9 +32,10 @@ BARE_ASYNCIFY = "bare page with the program's Asyncify options"
 PAGES = {PROGRAM: "index.html", BARE: "bench/bare_page.html", BARE_ASYNCIFY: "bench/bare_page_asyncify.html"}
 
 # Runs in every page before its own scripts: notes when the marker is set (as soon as the script that set
-# it has given the browser back its thread, the earliest the browser could show it) and the next frame.
+# it has given the browser back its thread, the earliest the browser could show it), the next frame, and
+# when the page's WebAssembly instance is ready.
 WATCH_MARKER = """
-window.quorbBench = {marker: null, frame: null};
+window.quorbBench = {marker: null, frame: null, instantiated: null};
 new MutationObserver(function () {
   var bench = window.quorbBench;
   if (bench.marker === null && document.documentElement.dataset.quorb === 'running') {
@@ -42,6 +43,15 @@ new MutationObserver(function () {
     requestAnimationFrame(function () { bench.frame = performance.now(); });
   }
 }).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-quorb']});
+['instantiate', 'instantiateStreaming'].forEach(function (name) {
+  var original = WebAssembly[name];
+  WebAssembly[name] = function () {
+    return original.apply(WebAssembly, arguments).then(function (result) {
+      if (window.quorbBench.instantiated === null) window.quorbBench.instantiated = performance.now();
+      return result;
+    });
+  };
+});
 """
 
 READ_LOAD = """
@@ -49,7 +59,13 @@ var bench = window.quorbBench || {};
 var paints = {};
 performance.getEntriesByType('paint').forEach(function (entry) { paints[entry.name] = entry.startTime; });
 if (bench.frame === null || bench.frame === undefined || !('first-contentful-paint' in paints)) return null;
-return {marker: bench.marker, frame: bench.frame, fp: paints['first-paint'], fcp: paints['first-contentful-paint']};
+function fetched(suffix) {
+  var found = performance.getEntriesByType('resource').filter(function (e) { return e.name.endsWith(suffix); });
+  return found.length ? found[0].responseEnd : null;
+}
+return {marker: bench.marker, frame: bench.frame, fp: paints['first-paint'], fcp: paints['first-contentful-paint'],
+        parsed: performance.getEntriesByType('navigation')[0].domContentLoadedEventStart, script: fetched('.js'),
+        wasm: fetched('.wasm'), instantiated: bench.instantiated};
 """
 
 READ_FETCHES = """
@@ -121,11 +137,16 @@ def load(driver, url, timeout=30.0):
     raise RuntimeError(f"{url} did not mark that it had drawn within {timeout:.0f} s")
 
 
+# The steps of a page's start, in the order they come, as read by READ_LOAD.
+MILESTONES = {"script": "script fetched", "parsed": "HTML parsed", "wasm": "wasm fetched",
+              "instantiated": "wasm instantiated", "marker": "drawn (marker)", "fcp": "first contentful paint"}
+
+
 def side_by_side(base, rounds):
     """Loads the pages alternately, after one warm-up load each; each page's figures, load by load."""
     driver = browser(1)
     try:
-        results = {name: {"fp": [], "fcp": [], "marker": [], "frame": []} for name in PAGES}
+        results = {name: {key: [] for key in ("fp", "fcp", "marker", "frame", *MILESTONES)} for name in PAGES}
         for page in PAGES.values():
             load(driver, base + page)
         # Each round starts with the next page, so that none always comes in the same place.
@@ -186,6 +207,7 @@ def main():
     if not archives:
         raise SystemExit("build/web holds no Quorb-VERSION-web.zip: build the web preset first")
 
+    load_before = os.getloadavg()[0]
     server = Server(WEB)
     try:
         results = side_by_side(server.base, args.rounds)
@@ -193,13 +215,19 @@ def main():
     finally:
         server.close()
 
-    out = [f"## The page's start (headless Chromium, {args.rounds} loads each, alternating, cache cleared and off)\n"]
+    out = [f"## The page's start (headless Chromium, {args.rounds} loads each, alternating, cache cleared and off)\n",
+           f"Load average of the machine: {load_before:.1f} before, {os.getloadavg()[0]:.1f} after.\n"]
     out.append("| page | first paint, ms | first contentful paint, ms | drawn (marker), ms | the marker's frame, ms |")
     out.append("|---|---|---|---|---|")
     for name in PAGES:
         r = results[name]
         out.append(f"| {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['marker'])} | {fmt(r['frame'])} |")
     out.append("\nAll figures: median (min–max), from the start of the navigation.\n")
+    out.append("| page | " + " | ".join(MILESTONES.values()) + " |")
+    out.append("|---|" + "---|" * len(MILESTONES))
+    for name in PAGES:
+        out.append(f"| {name} | " + " | ".join(f"{statistics.median(results[name][key]):.1f}" for key in MILESTONES) + " |")
+    out.append("\nThe steps of the start: medians, ms from the start of the navigation.\n")
     out.append("| ratio | median of pair ratios | ratio of medians | goal |")
     out.append("|---|---|---|---|")
     for base, key, label, goal in ((BARE, "marker", "drawn (marker)", "≤ 1.2"),
