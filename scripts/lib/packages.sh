@@ -45,3 +45,7 @@ QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdo
 # python3: the build run-length encodes the pictures; python3-pil: the tests compare screenshots with them.
 QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3 python3-pil python3-pefile
   icoutils zip)
+# What the page's tests in real browsers need (tests/web): Chromium with its WebDriver and selenium,
+# Firefox ESR (driven over its own remote protocol), PIL for the screenshots, and the metric twin of the
+# font the page asks for, which its labels are measured in.
+QUORB_WEB_PACKAGES=(python3 python3-selenium chromium chromium-driver firefox-esr python3-pil fonts-liberation)
