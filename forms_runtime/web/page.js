@@ -1,5 +1,5 @@
-// The page side of the web backend: the DOM of the forms, the queue of input for the program, painting,
-// the pop-up menu and the message box. The program pulls input from the queue (QuorbPage.nextEvent)
+// The page side of the web backend: the DOM of the forms and their controls, and the queue of input
+// for the program (paint.js paints, menu.js and message_box.js show the modal parts). The program pulls input from the queue (QuorbPage.nextEvent)
 // at its own pace, as a desktop program pulls messages, so that no handler ever runs inside a DOM
 // listener and a shake, a menu or a box can wait for the browser without unwinding a second time.
 var QuorbPage = (function () {
@@ -9,15 +9,13 @@ var QuorbPage = (function () {
   var Event = {MouseDown: 1, Click: 2, KeyDown: 3, Close: 4, FocusIn: 5, MenuChosen: 6, BoxClosed: 7, Repaint: 8,
                ElementPress: 9};
   var Key = {Return: 0, ContextMenu: 1};
-  var Box = {ByOk: 0, ByEscape: 1, ByFrame: 2};
 
   var queue = [];
   var waiting = null;  // the program's resolve while it waits for input
   var nodes = new Map();  // id -> the DOM element of a control or form
   var placed = 0;  // how many forms the default placement has put on the page
+  var topmost = 0;  // the stacking order of the window in front
   var lastPointer = {x: 0, y: 0};
-  var menu = null;
-  var box = null;
 
   function post(event) {
     queue.push(event);
@@ -41,52 +39,6 @@ var QuorbPage = (function () {
   function shiftOf(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
   var buttons = {0: 1, 2: 2, 1: 4};
 
-  // The pictures, one set per scale, fetched the first time a paint needs them.
-  var scales = [1, 1.25, 1.5, 2];
-  var pictureNames = ['sign', 'ball_top', 'ball_middle', 'ball_bottom'];
-  var sets = new Map();  // scale -> {ready: bool, promise, images: {name: HTMLImageElement}}
-
-  // The set drawn one device pixel to one at this ratio; between sets, the next larger one scaled down.
-  function setFor(ratio) {
-    for (var i = 0; i < scales.length; ++i) {
-      if (ratio <= scales[i] + 1e-6) return scales[i];
-    }
-    return scales[scales.length - 1];
-  }
-
-  function suffix(scale) { return scale === 1 ? '' : '@' + scale + 'x'; }
-
-  function loadSet(scale) {
-    var set = sets.get(scale);
-    if (set) return set;
-    set = {ready: false, images: {}};
-    var early = window.quorbEarlyPictures && window.quorbEarlyPictures[scale];
-    set.promise = Promise.all(pictureNames.map(function (name) {
-      var image = (early && early[name]) || new Image();
-      if (!image.src) image.src = 'pictures/' + name + suffix(scale) + '.png';
-      set.images[name] = image;
-      return image.decode().catch(function () {
-        throw new Error('the picture ' + image.src + ' could not be loaded');
-      });
-    })).then(function () { set.ready = true; });
-    sets.set(scale, set);
-    return set;
-  }
-
-  function ratio() { return window.devicePixelRatio || 1; }
-  function device(v, r) { return Math.floor(v * r + 0.5); }
-
-  // A zoom or a move to another screen changes the ratio: everything is painted again at the new one.
-  function watchRatio() {
-    var query = window.matchMedia('(resolution: ' + ratio() + 'dppx)');
-    var changed = function () {
-      query.removeEventListener('change', changed);
-      watchRatio();
-      post([Event.Repaint, 0]);
-    };
-    query.addEventListener('change', changed);
-  }
-
   // System colours as the standard scheme has them, which the program gives beside each one; in the
   // browser's forced colours (a high-contrast theme) the user's own.
   var forcedColours = {5: 'Canvas', 8: 'CanvasText', 9: 'CanvasText', 14: 'HighlightText', 15: 'ButtonFace',
@@ -99,40 +51,6 @@ var QuorbPage = (function () {
     var rgb = standard >>> 0;
     return 'rgb(' + (rgb & 0xff) + ',' + ((rgb >> 8) & 0xff) + ',' + ((rgb >> 16) & 0xff) + ')';
   }
-
-  var fontFamily = 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
-  var fontSize = 11;
-  function font() { return fontSize + 'px ' + fontFamily; }
-
-  // Wraps text at a width the way the desktop's text boxes do: at spaces, a word longer than the line
-  // alone on its line.
-  function wrap(context, text, width) {
-    var lines = [];
-    text.split('\n').forEach(function (paragraph) {
-      var line = '';
-      paragraph.split(' ').forEach(function (word) {
-        var tried = line ? line + ' ' + word : word;
-        if (line && context.measureText(tried).width > width) {
-          lines.push(line);
-          line = word;
-        } else {
-          line = tried;
-        }
-      });
-      lines.push(line);
-    });
-    return lines;
-  }
-
-  function lineHeight(context) {
-    var m = context.measureText('Hg');
-    var h = (m.fontBoundingBoxAscent || fontSize * 0.9) + (m.fontBoundingBoxDescent || fontSize * 0.25);
-    return Math.ceil(h);
-  }
-
-  // Painting one container: its canvas at the device pixels of the ratio, filled with its colour.
-  var painting = null;
-  var textLines = {};
 
   var api = {
     Event: Event,
@@ -156,8 +74,7 @@ var QuorbPage = (function () {
         if (control && control.matches('textarea, input') && !control.dataset.keys) return;
         e.preventDefault();
       });
-      watchRatio();
-      return loadSet(setFor(ratio())).promise;
+      return api.loadPictures();
     },
 
     // --- forms and controls ---
@@ -189,8 +106,12 @@ var QuorbPage = (function () {
       close.addEventListener('click', function () { post([Event.Close, id]); });
       strip.appendChild(close);
       strip.addEventListener('mousedown', function (e) { api.dragByStrip(section, e); });
+      // A press anywhere on a window brings it to the front.
+      section.addEventListener('mousedown', function () { api.raise(section); }, true);
       section.appendChild(strip);
       section.setAttribute('aria-labelledby', title.id);
+      // Coming back to a form returns the focus to the control that had it, as a window does.
+      section.addEventListener('focusin', function (e) { section.lastFocus = e.target; });
       var client = api.container(id, name, 0, 0, width, height);
       client.classList.add('client');
       section.appendChild(client);
@@ -363,15 +284,24 @@ var QuorbPage = (function () {
     destroy: function (id) {
       var element = nodes.get(id);
       if (!element) return;
-      (element.form || element).remove();
+      var section = element.form || element;
+      var hadFocus = section.contains(document.activeElement);
+      section.remove();
+      if (hadFocus) api.activateTopmost();
       nodes.forEach(function (node, key) {
         if (!node.isConnected) nodes.delete(key);
       });
     },
 
+    // Each window is a stacking context of its own, above those shown or pressed before it.
+    raise: function (section) {
+      if (section.style.zIndex !== String(topmost)) section.style.zIndex = String(++topmost);
+    },
+
     show: function (id, isFirst) {
       var section = nodes.get(id).form;
       section.hidden = false;
+      api.raise(section);
       // The default placement: the first window near the middle of the page, each next one cascaded.
       var area = desktop().getBoundingClientRect();
       var step = 26 * (placed++ % 8);
@@ -386,6 +316,19 @@ var QuorbPage = (function () {
       var section = nodes.get(id).form;
       section.inert = !enabled;
       section.classList.toggle('disabled', !enabled);
+      if (enabled && (!document.activeElement || document.activeElement === document.body)) api.activate(section);
+    },
+
+    // The window system's part when a window goes: the one left on top becomes active again.
+    activateTopmost: function () {
+      var forms = document.querySelectorAll('section.form:not([hidden])');
+      for (var i = forms.length - 1; i >= 0; --i) {
+        if (!forms[i].inert) return api.activate(forms[i]);
+      }
+    },
+    activate: function (section) {
+      var target = section.lastFocus;
+      if (target && target.isConnected) target.focus({preventScroll: true});
     },
 
     outer: function (id) {
@@ -411,115 +354,6 @@ var QuorbPage = (function () {
       });
     },
 
-    // --- painting ---
-    beginPaint: function (id, back, backStd) {
-      var element = nodes.get(id);
-      var canvas = element.querySelector(':scope > canvas');
-      var r = ratio();
-      var width = element.clientWidth;
-      var height = element.clientHeight;
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
-      canvas.width = device(width, r);
-      canvas.height = device(height, r);
-      var context = canvas.getContext('2d');
-      context.fillStyle = css(back, backStd);
-      context.fillRect(0, 0, canvas.width, canvas.height);
-      var scale = setFor(r);
-      var set = loadSet(scale);
-      // Until the set for this ratio is there, the largest one there is drawn, and the container again
-      // once it has come.
-      if (!set.ready) {
-        set.promise.then(function () { post([Event.Repaint, id]); });
-        set = null;
-        sets.forEach(function (other, s) {
-          if (other.ready && (!set || s > set.scale)) set = Object.assign({scale: s}, other);
-        });
-      } else {
-        set = Object.assign({scale: scale}, set);
-      }
-      painting = {context: context, ratio: r, set: set};
-    },
-
-    drawPicture: function (name, left, top, width, height) {
-      var p = painting;
-      if (!p.set) return;
-      var image = p.set.images[name];
-      if (!image) throw new Error('No picture named ' + name);
-      var r = p.ratio;
-      var x = device(left, r);
-      var y = device(top, r);
-      // The natural size at this ratio, cut off at the control's box.
-      var naturalWidth = Math.round(image.naturalWidth * r / p.set.scale);
-      var naturalHeight = Math.round(image.naturalHeight * r / p.set.scale);
-      var w = Math.min(naturalWidth, device(left + width, r) - x);
-      var h = Math.min(naturalHeight, device(top + height, r) - y);
-      if (w <= 0 || h <= 0) return;
-      var exact = Math.abs(p.set.scale - r) < 1e-6;
-      p.context.imageSmoothingEnabled = !exact;
-      p.context.imageSmoothingQuality = 'high';
-      p.context.drawImage(image, 0, 0, w * p.set.scale / r, h * p.set.scale / r, x, y, w, h);
-    },
-
-    fillEllipse: function (left, top, width, height, fill, fillStd, line, lineStd) {
-      var p = painting;
-      var r = p.ratio;
-      var x = device(left, r);
-      var y = device(top, r);
-      var w = device(left + width, r) - x;
-      var h = device(top + height, r) - y;
-      var stroke = Math.max(1, Math.round(r));
-      var c = p.context;
-      c.beginPath();
-      c.ellipse(x + w / 2, y + h / 2, Math.max(0, (w - stroke) / 2), Math.max(0, (h - stroke) / 2), 0, 0, 2 * Math.PI);
-      c.fillStyle = css(fill, fillStd);
-      c.fill();
-      c.lineWidth = stroke;
-      c.strokeStyle = css(line, lineStd);
-      c.stroke();
-    },
-
-    drawText: function (left, top, width, height, text, fore, foreStd, back, backStd) {
-      var p = painting;
-      var r = p.ratio;
-      var c = p.context;
-      var x = device(left, r);
-      var y = device(top, r);
-      var w = device(left + width, r) - x;
-      var h = device(top + height, r) - y;
-      c.save();
-      c.fillStyle = css(back, backStd);
-      c.fillRect(x, y, w, h);
-      c.beginPath();
-      c.rect(x, y, w, h);
-      c.clip();
-      c.scale(r, r);
-      c.font = font();
-      c.textBaseline = 'top';
-      c.fillStyle = css(fore, foreStd);
-      var lines = wrap(c, text, width);
-      var step = lineHeight(c);
-      var fitting = 0;
-      lines.forEach(function (line, i) {
-        var lineTop = top + i * step;
-        if (lineTop >= top + height) return;
-        if (lineTop + step <= top + height) ++fitting;
-        c.fillText(line, left, lineTop);
-      });
-      c.restore();
-      textLines[text] = {lines: lines.length, fit: fitting};
-    },
-
-    // How many lines a text took when it was painted last, and how many of them its box shows.
-    textLines: function (text) { return textLines[text] || null; },
-
-    endPaint: function (id, isFirst) {
-      painting = null;
-      if (isFirst) document.documentElement.dataset.quorb = 'running';
-      var element = nodes.get(id);
-      if (element) element.dataset.painted = String(ratio());
-    },
-
     // --- text and focus ---
     setText: function (id, text) { nodes.get(id).value = text; },
     text: function (id) { return nodes.get(id).value; },
@@ -537,156 +371,11 @@ var QuorbPage = (function () {
       region.textContent = text;
     },
 
-    // --- the pop-up menu ---
-    // Opens at the pointer, or with its top-left corner at a pixel of a form's client area and its
-    // first item current; the left button or the keyboard chooses, Escape or a press outside dismisses.
-    showMenu: function (formId, label, items, atX, atY, fromKey) {
-      var previous = document.activeElement;
-      var cover = document.createElement('div');
-      cover.className = 'menu-cover';
-      var list = document.createElement('div');
-      list.className = 'popup-menu';
-      list.setAttribute('role', 'menu');
-      list.setAttribute('aria-label', label);
-      list.tabIndex = -1;
-      var close = function (choice) {
-        if (!menu) return;
-        menu = null;
-        cover.remove();
-        if (previous && previous.isConnected) previous.focus({preventScroll: true});
-        post([Event.MenuChosen, choice]);
-      };
-      var entries = items.map(function (caption, index) {
-        var item = document.createElement('div');
-        item.setAttribute('role', 'menuitem');
-        item.tabIndex = -1;
-        item.textContent = caption;
-        item.addEventListener('mouseenter', function () { item.focus({preventScroll: true}); });
-        item.addEventListener('click', function (e) {
-          if (e.button === 0) close(index);
-        });
-        list.appendChild(item);
-        return item;
-      });
-      list.addEventListener('keydown', function (e) {
-        var at = entries.indexOf(document.activeElement);
-        if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-          var next = e.key === 'ArrowDown' ? (at + 1) % entries.length : (at <= 0 ? entries.length : at) - 1;
-          entries[next].focus({preventScroll: true});
-        } else if (e.key === 'Enter' || e.key === ' ') {
-          if (at >= 0) close(at);
-        } else if (e.key === 'Escape' || e.key === 'Tab') {
-          close(-1);
-        } else {
-          return;
-        }
-        e.preventDefault();
-        e.stopPropagation();
-      });
-      cover.addEventListener('mousedown', function (e) {
-        if (e.target === cover) {
-          e.preventDefault();
-          close(-1);
-        }
-      });
-      cover.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      cover.appendChild(list);
-      document.body.appendChild(cover);
-      var x = lastPointer.x;
-      var y = lastPointer.y;
-      if (fromKey) {
-        var client = nodes.get(formId).getBoundingClientRect();
-        x = client.left + atX;
-        y = client.top + atY;
-      }
-      // Kept inside the page, as a menu is kept on the screen.
-      x = Math.max(0, Math.min(x, window.innerWidth - list.offsetWidth));
-      y = Math.max(0, Math.min(y, window.innerHeight - list.offsetHeight));
-      list.style.left = x + 'px';
-      list.style.top = y + 'px';
-      menu = {list: list, entries: entries, close: close};
-      if (fromKey && entries.length) entries[0].focus({preventScroll: true});
-      else list.focus({preventScroll: true});
-    },
-    menuState: function () {
-      if (!menu) return null;
-      return {items: menu.entries.map(function (e) { return e.textContent; }),
-              current: menu.entries.indexOf(document.activeElement)};
-    },
-    chooseFromMenu: function (index) {
-      if (!menu) return;
-      if (index >= 0 && index < menu.entries.length) menu.entries[index].click();
-      else menu.list.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
-    },
-
-    // --- the message box ---
-    showBox: function (text, title) {
-      var previous = document.activeElement;
-      var dialog = document.createElement('dialog');
-      dialog.className = 'message-box';
-      var strip = document.createElement('div');
-      strip.className = 'title-strip';
-      var caption = document.createElement('span');
-      caption.className = 'caption';
-      caption.id = 'box-caption';
-      caption.textContent = title;
-      strip.appendChild(caption);
-      var close = document.createElement('button');
-      close.className = 'close';
-      close.type = 'button';
-      close.tabIndex = -1;
-      close.setAttribute('aria-label', 'Close');
-      close.textContent = '\u00d7';
-      strip.appendChild(close);
-      dialog.appendChild(strip);
-      var body = document.createElement('p');
-      body.className = 'text';
-      body.id = 'box-text';
-      body.textContent = text;
-      dialog.appendChild(body);
-      var ok = document.createElement('button');
-      ok.className = 'ok';
-      ok.type = 'button';
-      ok.textContent = 'OK';
-      dialog.appendChild(ok);
-      dialog.setAttribute('aria-labelledby', caption.id);
-      dialog.setAttribute('aria-describedby', body.id);
-      var closed = function (how) {
-        if (!box) return;
-        box = null;
-        dialog.close();
-        dialog.remove();
-        if (previous && previous.isConnected) previous.focus({preventScroll: true});
-        post([Event.BoxClosed, how]);
-      };
-      ok.addEventListener('click', function () { closed(Box.ByOk); });
-      close.addEventListener('click', function () { closed(Box.ByFrame); });
-      dialog.addEventListener('cancel', function (e) {
-        e.preventDefault();
-        closed(Box.ByEscape);
-      });
-      dialog.addEventListener('keydown', function (e) {
-        if (e.key === 'Escape') {
-          e.preventDefault();
-          closed(Box.ByEscape);
-        }
-      });
-      document.body.appendChild(dialog);
-      dialog.showModal();
-      ok.focus({preventScroll: true});
-      box = {dialog: dialog, ok: ok, close: close, closed: closed};
-    },
-    closeBox: function (how) {
-      if (!box) return;
-      if (how === Box.ByOk) box.ok.click();
-      else if (how === Box.ByFrame) box.close.click();
-      else box.dialog.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
-    },
-
     // --- the end ---
     ended: function (status) {
+      if (window.quorbExitStatus !== undefined) return;
       window.quorbExitStatus = status;
-      if (menu) menu.close(-1);
+      if (api.menuState()) api.chooseFromMenu(-1);
       var forms = document.querySelectorAll('section.form');
       Array.prototype.forEach.call(forms, function (f) { f.remove(); });
       var notice = document.getElementById('ended');
@@ -695,12 +384,31 @@ var QuorbPage = (function () {
     },
 
     nodeOf: function (id) { return nodes.get(id); },
-    setFont: function (px, family) {
-      fontSize = px;
-      if (family) fontFamily = family;
-    },
+    lastPointer: function () { return lastPointer; },
+    css: css,
+    // The default placement starts again at the first place, as for a fresh page.
+    resetPlacement: function () { placed = 0; },
   };
   return api;
 })();
 
+// The end of the program, however it comes: main returning at once, main returning after it has waited
+// for the browser (Asyncify drops that return value, so it is taken from the rewound call), or an exit
+// from inside (a fatal error).
 Module['onExit'] = function (status) { QuorbPage.ended(status); };
+// A browser that cannot run the program (no WebAssembly, the files missing) is told so in the page.
+Module['onAbort'] = function () {
+  var notice = document.getElementById('ended');
+  if (notice) notice.textContent = 'The Quorb could not start in this browser.';
+  QuorbPage.ended(1);
+};
+Module['onRuntimeInitialized'] = function () {
+  var main = Module['_main'];
+  Module['_main'] = function (argc, argv) {
+    var status = main(argc, argv);
+    if (typeof Asyncify !== 'undefined' && Asyncify.currData) {
+      Asyncify.whenDone().then(function (ended) { QuorbPage.ended(ended); });
+    }
+    return status;
+  };
+};

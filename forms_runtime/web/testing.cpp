@@ -36,6 +36,7 @@ EM_JS(void, drvClearPage, (), {
   if (QuorbPage.menuState()) QuorbPage.chooseFromMenu(-1);
   QuorbPage.closeBox(2);
   while (QuorbPage.pollEvent()) {}
+  QuorbPage.resetPlacement();
 });
 
 // Hands what the page has queued to the program, as its event loop would, until nothing is left.

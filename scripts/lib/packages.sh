@@ -45,6 +45,8 @@ QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdo
 # python3: the build run-length encodes the pictures; python3-pil: the tests compare screenshots with them.
 QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3 python3-pil python3-pefile
   icoutils zip)
+# What building and serving the page needs: emscripten (with Debian's node modules), PIL for the pictures.
+QUORB_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten python3 python3-pil)
 # What the page's tests in real browsers need (tests/web): Chromium with its WebDriver and selenium,
 # Firefox ESR (driven over its own remote protocol), PIL for the screenshots, and the metric twin of the
 # font the page asks for, which its labels are measured in.

@@ -1,0 +1,200 @@
+// The web backend's painting: the pictures of the screen's scale, and the three primitives on each
+// container's canvas at the device pixels of the page's ratio.
+(function (page) {
+  'use strict';
+
+  // The pictures, one set per scale, fetched the first time a paint needs them.
+  var scales = [1, 1.25, 1.5, 2];
+  var pictureNames = ['sign', 'ball_top', 'ball_middle', 'ball_bottom'];
+  var sets = new Map();  // scale -> {ready: bool, promise, images: {name: HTMLImageElement}}
+
+  // The set drawn one device pixel to one at this ratio; between sets, the next larger one scaled down.
+  function setFor(ratio) {
+    for (var i = 0; i < scales.length; ++i) {
+      if (ratio <= scales[i] + 1e-6) return scales[i];
+    }
+    return scales[scales.length - 1];
+  }
+
+  function suffix(scale) { return scale === 1 ? '' : '@' + scale + 'x'; }
+
+  function loadSet(scale) {
+    var set = sets.get(scale);
+    if (set) return set;
+    set = {ready: false, images: {}};
+    var early = window.quorbEarlyPictures && window.quorbEarlyPictures[scale];
+    set.promise = Promise.all(pictureNames.map(function (name) {
+      var image = (early && early[name]) || new Image();
+      if (!image.src) image.src = 'pictures/' + name + suffix(scale) + '.png';
+      set.images[name] = image;
+      return image.decode().catch(function () {
+        throw new Error('the picture ' + image.src + ' could not be loaded');
+      });
+    })).then(function () { set.ready = true; });
+    sets.set(scale, set);
+    return set;
+  }
+
+  function ratio() { return window.devicePixelRatio || 1; }
+  function device(v, r) { return Math.floor(v * r + 0.5); }
+
+  // A zoom or a move to another screen changes the ratio: everything is painted again at the new one.
+  function watchRatio() {
+    var query = window.matchMedia('(resolution: ' + ratio() + 'dppx)');
+    var changed = function () {
+      query.removeEventListener('change', changed);
+      watchRatio();
+      page.post([page.Event.Repaint, 0]);
+    };
+    query.addEventListener('change', changed);
+  }
+
+  var fontFamily = 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
+  var fontSize = 10;  // pixels: at 11 the help text needs six lines
+  function font() { return fontSize + 'px ' + fontFamily; }
+
+  // Wraps text at a width the way the desktop's text boxes do: at spaces, a word longer than the line
+  // alone on its line.
+  function wrap(context, text, width) {
+    var lines = [];
+    text.split('\n').forEach(function (paragraph) {
+      var line = '';
+      paragraph.split(' ').forEach(function (word) {
+        var tried = line ? line + ' ' + word : word;
+        if (line && context.measureText(tried).width > width) {
+          lines.push(line);
+          line = word;
+        } else {
+          line = tried;
+        }
+      });
+      lines.push(line);
+    });
+    return lines;
+  }
+
+  function lineHeight(context) {
+    var m = context.measureText('Hg');
+    var h = (m.fontBoundingBoxAscent || fontSize * 0.9) + (m.fontBoundingBoxDescent || fontSize * 0.25);
+    return Math.ceil(h);
+  }
+
+  // Painting one container: its canvas at the device pixels of the ratio, filled with its colour.
+  var painting = null;
+  var textLines = {};
+
+  // The set for this screen's scale, fetched before the first paint; a change of the ratio (a zoom, a
+  // move to another screen) has everything painted again.
+  page.loadPictures = function () {
+    watchRatio();
+    return loadSet(setFor(ratio())).promise;
+  };
+
+  page.beginPaint = function (id, back, backStd) {
+    var element = page.nodeOf(id);
+    var canvas = element.querySelector(':scope > canvas');
+    var r = ratio();
+    var width = element.clientWidth;
+    var height = element.clientHeight;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.width = device(width, r);
+    canvas.height = device(height, r);
+    var context = canvas.getContext('2d');
+    context.fillStyle = page.css(back, backStd);
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    var scale = setFor(r);
+    var set = loadSet(scale);
+    // Until the set for this ratio is there, the largest one there is drawn, and the container again
+    // once it has come.
+    if (!set.ready) {
+      set.promise.then(function () { page.post([page.Event.Repaint, id]); });
+      set = null;
+      sets.forEach(function (other, s) {
+        if (other.ready && (!set || s > set.scale)) set = Object.assign({scale: s}, other);
+      });
+    } else {
+      set = Object.assign({scale: scale}, set);
+    }
+    painting = {context: context, ratio: r, set: set};
+  };
+
+  page.drawPicture = function (name, left, top, width, height) {
+    var p = painting;
+    if (!p.set) return;
+    var image = p.set.images[name];
+    if (!image) throw new Error('No picture named ' + name);
+    var r = p.ratio;
+    var x = device(left, r);
+    var y = device(top, r);
+    // The natural size at this ratio, cut off at the control's box.
+    var naturalWidth = Math.round(image.naturalWidth * r / p.set.scale);
+    var naturalHeight = Math.round(image.naturalHeight * r / p.set.scale);
+    var w = Math.min(naturalWidth, device(left + width, r) - x);
+    var h = Math.min(naturalHeight, device(top + height, r) - y);
+    if (w <= 0 || h <= 0) return;
+    var exact = Math.abs(p.set.scale - r) < 1e-6;
+    p.context.imageSmoothingEnabled = !exact;
+    p.context.imageSmoothingQuality = 'high';
+    p.context.drawImage(image, 0, 0, w * p.set.scale / r, h * p.set.scale / r, x, y, w, h);
+  };
+
+  page.fillEllipse = function (left, top, width, height, fill, fillStd, line, lineStd) {
+    var p = painting;
+    var r = p.ratio;
+    var x = device(left, r);
+    var y = device(top, r);
+    var w = device(left + width, r) - x;
+    var h = device(top + height, r) - y;
+    var stroke = Math.max(1, Math.round(r));
+    var c = p.context;
+    c.beginPath();
+    c.ellipse(x + w / 2, y + h / 2, Math.max(0, (w - stroke) / 2), Math.max(0, (h - stroke) / 2), 0, 0, 2 * Math.PI);
+    c.fillStyle = page.css(fill, fillStd);
+    c.fill();
+    c.lineWidth = stroke;
+    c.strokeStyle = page.css(line, lineStd);
+    c.stroke();
+  };
+
+  page.drawText = function (left, top, width, height, text, fore, foreStd, back, backStd) {
+    var p = painting;
+    var r = p.ratio;
+    var c = p.context;
+    var x = device(left, r);
+    var y = device(top, r);
+    var w = device(left + width, r) - x;
+    var h = device(top + height, r) - y;
+    c.save();
+    c.fillStyle = page.css(back, backStd);
+    c.fillRect(x, y, w, h);
+    c.beginPath();
+    c.rect(x, y, w, h);
+    c.clip();
+    c.scale(r, r);
+    c.font = font();
+    c.textBaseline = 'top';
+    c.fillStyle = page.css(fore, foreStd);
+    var lines = wrap(c, text, width);
+    var step = lineHeight(c);
+    var fitting = 0;
+    lines.forEach(function (line, i) {
+      var lineTop = top + i * step;
+      if (lineTop >= top + height) return;
+      if (lineTop + step <= top + height) ++fitting;
+      c.fillText(line, left, lineTop);
+    });
+    c.restore();
+    textLines[text] = {lines: lines.length, fit: fitting};
+  };
+
+  // How many lines a text took when it was painted last, and how many of them its box shows.
+  page.textLines = function (text) { return textLines[text] || null; };
+
+  page.endPaint = function (id, isFirst) {
+    painting = null;
+    if (isFirst) document.documentElement.dataset.quorb = 'running';
+    var element = page.nodeOf(id);
+    if (element) element.dataset.painted = String(ratio());
+  };
+})(QuorbPage);
