@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 
 SERVED, SOURCE, HOMEPAGE, EMAIL, BROWSER = sys.argv[1:6]
-OUT = os.path.join(SERVED, "page_test", BROWSER)
+OUT = os.path.join(SERVED, "tests", "web", "screenshots", BROWSER)  # the build tree of tests/web
 
 MAIN = "section.form[data-form=Main]"
 HELP = "section.form[data-form=Help]"
@@ -47,7 +47,8 @@ def answers():
     return texts
 
 
-# Records Main's position at every animation frame and every position the page writes into its style.
+# Records Main's position at every animation frame and every position the page writes into its style;
+# returns once two frames are recorded, so that what the test does next starts after the first.
 RECORDER = """
 const main = document.querySelector(arguments[0]);
 const at = (style) => { const s = document.createElement('div').style; s.cssText = style || '';
@@ -57,7 +58,9 @@ new MutationObserver((changes) => {
   for (const change of changes) record.writes.push(at(change.oldValue));
   record.writes.push(at(main.getAttribute('style')));
 }).observe(main, {attributes: true, attributeFilter: ['style'], attributeOldValue: true});
+const started = arguments[arguments.length - 1];
 const frame = () => { record.frames.push([parseFloat(main.style.left), parseFloat(main.style.top)]);
+                      if (record.frames.length === 2) started();
                       if (!record.stop) requestAnimationFrame(frame); };
 requestAnimationFrame(frame);
 """
@@ -121,7 +124,7 @@ class PageTest(unittest.TestCase):
                                 "return [e.dataset.control || null, e.getAttribute('role'), e.textContent];")
 
     def record(self):
-        self.browser.run(RECORDER, MAIN)
+        self.browser.run_async(RECORDER, MAIN)
 
     def recorded(self, settle_frames=10):
         """Main's positions at each frame and as written, once a few frames have passed with no write."""
@@ -228,6 +231,15 @@ class PageTest(unittest.TestCase):
                              f"the menu at {menu[:2]}, the press at {(left + BALL[0], top + BALL[1])}")
         self.assertEqual(self.context_menus(), [True], "the browser's own menu was not kept from opening")
         self.save(self.browser.screenshot(), "menu")
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.querySelector('[role=menu].popup-menu')")
+        # Nor does it open on the title strip, where the program has no menu.
+        self.press_centre(f"{MAIN} > .title-strip .caption", button="right")
+        self.browser.wait_for("window.quorbContextMenus.length === 2")
+        self.assertEqual(self.context_menus(), [True, True], "the browser's own menu on the title strip")
+        self.assertIsNone(self.rect("[role=menu].popup-menu"))
+
+        self.open_menu_by_press()
 
         self.choose("Help")
         self.browser.wait_for(f"document.querySelector('{HELP}')")
