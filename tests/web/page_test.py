@@ -87,6 +87,12 @@ class PageTest(unittest.TestCase):
         cls.browser.close()
         cls.server.close()
 
+    def setUp(self):
+        self.began = time.monotonic()
+
+    def tearDown(self):
+        print(f"{BROWSER} {self._testMethodName}: {time.monotonic() - self.began:.1f} s", flush=True)
+
     # --- helpers ---
     def start(self, b=None):
         b = b or self.browser
