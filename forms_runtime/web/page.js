@@ -396,6 +396,12 @@ var QuorbPage = (function () {
 // for the browser (Asyncify drops that return value, so it is taken from the rewound call), or an exit
 // from inside (a fatal error).
 Module['onExit'] = function (status) { QuorbPage.ended(status); };
+// A browser that cannot run the program (no WebAssembly, the files missing) is told so in the page.
+Module['onAbort'] = function () {
+  var notice = document.getElementById('ended');
+  if (notice) notice.textContent = 'The Quorb could not start in this browser.';
+  QuorbPage.ended(1);
+};
 Module['onRuntimeInitialized'] = function () {
   var main = Module['_main'];
   Module['_main'] = function (argc, argv) {

@@ -47,5 +47,7 @@ QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fon
   icoutils zip)
 # What building and serving the page needs: emscripten (with Debian's node modules), PIL for the pictures.
 QUORB_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten python3 python3-pil)
-# What the page's tests and benchmarks need besides: headless Chromium driven by selenium.
-QUORB_WEB_PACKAGES=("${QUORB_WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium)
+# What the page's tests in real browsers need (tests/web): Chromium with its WebDriver and selenium,
+# Firefox ESR (driven over its own remote protocol), PIL for the screenshots, and the metric twin of the
+# font the page asks for, which its labels are measured in.
+QUORB_WEB_PACKAGES=(python3 python3-selenium chromium chromium-driver firefox-esr python3-pil fonts-liberation)

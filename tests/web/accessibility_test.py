@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""What a screen reader is given of the page: the accessibility tree Chromium builds from it, read back
+through the DevTools protocol, as readers read it through the platform."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+FOLDER = os.environ.get("QUORB_WEB_DIR", "build/web")
+HELP_TEXT = ("Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then "
+             "click anywhere on the enchanted Quorb. It will reveal your destiny!!!")
+
+
+def tree(chromium):
+    """The nodes a reader is shown, as (role, name, description, properties)."""
+    nodes = chromium.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    shown = []
+    for node in nodes:
+        if node.get("ignored"):
+            continue
+        props = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+        shown.append((node.get("role", {}).get("value"), node.get("name", {}).get("value", ""),
+                      node.get("description", {}).get("value", ""), props))
+    return shown
+
+
+def live_regions(chromium):
+    """Each polite live region's role and the text inside it."""
+    nodes = {n["nodeId"]: n for n in chromium.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]}
+
+    def text(node):
+        if node.get("role", {}).get("value") == "StaticText":
+            return node.get("name", {}).get("value", "")
+        return "".join(text(nodes[c]) for c in node.get("childIds", []) if c in nodes)
+
+    found = []
+    for node in nodes.values():
+        props = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+        if not node.get("ignored") and props.get("live") == "polite":
+            found.append((node["role"]["value"], text(node)))
+    return found
+
+
+def named(nodes, role):
+    return [name for r, name, _, _ in nodes if r == role]
+
+
+class AccessibilityTree(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.Server(FOLDER)
+        cls.chromium = browser.Chromium()
+        cls.chromium.driver.execute_cdp_cmd("Accessibility.enable", {})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.chromium.close()
+        cls.server.close()
+
+    def setUp(self):
+        self.chromium.load(self.server.url + "index.html")
+        self.chromium.wait_for("document.documentElement.dataset.quorb === 'running'")
+
+    def test_main_window_names_and_roles(self):
+        nodes = tree(self.chromium)
+        self.assertIn("The Quorb by ZORVIX!", named(nodes, "region"))
+        boxes = {name: (description, props) for role, name, description, props in nodes if role == "textbox"}
+        self.assertEqual(set(boxes), {"Ask your question out loud", "Answer"})
+        description, props = boxes["Ask your question out loud"]
+        self.assertEqual(description, "then press Enter to consult the Quorb; the menu key opens Help and Exit")
+        self.assertTrue(props.get("focused"))
+        # Front-most first, as they lie on each other; the navy disc is decoration and not there.
+        self.assertEqual(named(nodes, "image"), ["Quorb", "Quorb, bottom", "Quorb, middle", "Quorb, top"])
+        self.assertIn("written by Tavrick", named(nodes, "StaticText"))
+
+    def test_answer_reaches_the_live_region_and_a_reader_presses_a_picture(self):
+        # A reader's click on a picture is the left press at its centre: the ball shakes and answers.
+        self.chromium.run("document.querySelector('[data-element=BallMiddle]').click();")
+        answer = self.chromium.wait_for("document.getElementById('announcer').textContent")
+        self.assertEqual(self.chromium.run("return document.querySelector('[data-control=txtAnswear]').value;"),
+                         answer)
+        # One polite live region, whose text is the answer: what a reader reads out by itself.
+        self.assertEqual(live_regions(self.chromium), [("status", answer)])
+
+    def test_help_is_an_alert_read_in_full_and_locks_main(self):
+        self.chromium.key("F10", shift=True)
+        self.chromium.wait_for("QuorbPage.menuState() && QuorbPage.menuState().current === 0")
+        nodes = tree(self.chromium)
+        self.assertEqual(named(nodes, "menuitem"), ["Help", "Exit"])
+        self.chromium.key("Enter")
+        self.chromium.wait_for("document.querySelector('section.form[data-form=Help]')")
+        nodes = tree(self.chromium)
+        alerts = [(name, description) for role, name, description, _ in nodes if role == "alertdialog"]
+        self.assertEqual(alerts, [("Help on the Quorb", HELP_TEXT)])
+        self.assertIn("Back", named(nodes, "button"))
+        # The locked main window is out of the reader's way until Back.
+        self.assertNotIn("The Quorb by ZORVIX!", named(nodes, "region"))
+        self.chromium.key("Enter")
+        self.chromium.wait_for("!document.querySelector('section.form[data-form=Help]')")
+        self.assertIn("The Quorb by ZORVIX!", named(tree(self.chromium), "region"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,321 @@
+"""A folder served on 127.0.0.1 and a headless browser driven on it: Chromium or Firefox, one interface.
+
+Chromium goes through chromedriver and selenium; Firefox through its own remote protocol (Marionette),
+spoken here directly, since Debian has no geckodriver. Both press with trusted input (WebDriver actions).
+"""
+import base64
+import functools
+import http.server
+import io
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+from PIL import Image
+
+WINDOW = (800, 600)
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+FIREFOX = "/usr/bin/firefox-esr"
+
+# WebDriver's code points for the keys the tests press.
+KEYS = {"Enter": "\ue006", "Escape": "\ue00c", "Shift": "\ue008", "F10": "\ue03a", "Tab": "\ue004"}
+BUTTONS = {"left": 0, "middle": 1, "right": 2}
+
+
+class _Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """A folder on http://127.0.0.1:PORT/, served by threads of this process."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_Quiet, directory=os.path.abspath(folder))
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Browser:
+    """What the tests need of a browser: load, run scripts, press, type, take screenshots."""
+    name = "?"
+
+    def load(self, url):
+        raise NotImplementedError
+
+    def run(self, script, *args):
+        """Runs script as a function body with args as arguments; returns what it returns."""
+        raise NotImplementedError
+
+    def run_async(self, script, *args):
+        """As run, with a callback as the last argument, whose argument is the result."""
+        raise NotImplementedError
+
+    def _actions(self, sources):
+        raise NotImplementedError
+
+    def press(self, x, y, button="left"):
+        """A real press and release of a mouse button at the viewport's point (x, y) in CSS px."""
+        b = BUTTONS[button]
+        self._actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+                        "actions": [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport",
+                                     "duration": 0},
+                                    {"type": "pointerDown", "button": b},
+                                    {"type": "pointerUp", "button": b}]}])
+
+    def key(self, name, shift=False):
+        """A real press of a key (a name in KEYS, or one character), with Shift held if asked."""
+        value = KEYS.get(name, name)
+        steps = [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}]
+        if shift:
+            steps = [{"type": "keyDown", "value": KEYS["Shift"]}] + steps + [{"type": "keyUp", "value": KEYS["Shift"]}]
+        self._actions([{"type": "key", "id": "keyboard", "actions": steps}])
+
+    def context_menu_key(self):
+        """The keyboard's menu key, which WebDriver's key table lacks."""
+        raise NotImplementedError
+
+    def screenshot(self):
+        """The viewport in device pixels, as an RGB image."""
+        raise NotImplementedError
+
+    def wait_for(self, condition, timeout=20):
+        """Waits until the script expression condition is truthy in the page; returns its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.run(f"return ({condition});")
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"never true in the page: {condition}")
+            time.sleep(0.02)
+
+    def close(self):
+        raise NotImplementedError
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Chromium(Browser):
+    name = "chromium"
+
+    def __init__(self, scale=1):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        self.profile = tempfile.mkdtemp(prefix="quorb-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in ("--headless=new", "--disable-background-networking", "--no-first-run", "--disable-gpu",
+                     "--disable-extensions", "--disable-sync", "--disable-default-apps", "--mute-audio",
+                     f"--window-size={WINDOW[0]},{WINDOW[1]}", f"--user-data-dir={self.profile}",
+                     f"--force-device-scale-factor={scale}"):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER, log_path=os.devnull), options=options)
+        self.driver.set_script_timeout(60)
+
+    def before_load(self, script):
+        """Runs script in every document this browser loads from now on, before the page's own."""
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+
+    def load(self, url):
+        self.driver.get(url)
+
+    def reload(self):
+        self.driver.refresh()
+
+    def run(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def run_async(self, script, *args):
+        return self.driver.execute_async_script(script, *args)
+
+    def _actions(self, sources):
+        self.driver.execute("actions", {"actions": sources})
+        self.driver.execute("clearActionState")
+
+    def context_menu_key(self):
+        # Through the DevTools protocol: the same trusted key events the keyboard makes.
+        key = {"key": "ContextMenu", "code": "ContextMenu", "windowsVirtualKeyCode": 93, "nativeVirtualKeyCode": 93}
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
+    def screenshot(self):
+        return Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class MarionetteError(RuntimeError):
+    pass
+
+
+class Firefox(Browser):
+    """Firefox ESR, headless, driven over Marionette: length-prefixed JSON over TCP."""
+    name = "firefox"
+
+    PREFS = {
+        "browser.shell.checkDefaultBrowser": False,
+        "browser.startup.homepage_override.mstone": "ignore",
+        "browser.startup.page": 0,
+        "browser.aboutwelcome.enabled": False,
+        "datareporting.policy.dataSubmissionEnabled": False,
+        "toolkit.telemetry.reportingpolicy.firstRun": False,
+        "app.update.disabledForTesting": True,
+        "app.normandy.enabled": False,
+        "browser.safebrowsing.malware.enabled": False,
+        "browser.safebrowsing.phishing.enabled": False,
+        "network.captive-portal-service.enabled": False,
+        "network.connectivity-service.enabled": False,
+        "extensions.update.enabled": False,
+        "services.settings.server": "http://127.0.0.1:1/",
+        "remote.prefs.recommended": True,
+        "dom.disable_open_during_load": False,
+    }
+
+    def __init__(self, scale=1):
+        self.profile = tempfile.mkdtemp(prefix="quorb-firefox-")
+        port = free_port()
+        prefs = dict(self.PREFS, **{"marionette.port": port})
+        if scale != 1:
+            prefs["layout.css.devPixelsPerPx"] = str(float(scale))
+        with open(os.path.join(self.profile, "user.js"), "w") as f:
+            for key, value in prefs.items():
+                f.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
+        self.process = subprocess.Popen(
+            [FIREFOX, "--headless", "--marionette", "-remote-allow-system-access", "--no-remote", "--profile", self.profile,
+             "--width", str(WINDOW[0]), "--height", str(WINDOW[1]), "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=dict(os.environ, MOZ_CRASHREPORTER_DISABLE="1"))
+        self.buffer = b""
+        self.next_id = 0
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                self.socket = socket.create_connection(("127.0.0.1", port), timeout=120)
+                break
+            except OSError:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    self.close()
+                    raise RuntimeError("Firefox never listened for Marionette")
+                time.sleep(0.1)
+        self._receive()  # the greeting
+        self._command("WebDriver:NewSession", {"capabilities": {"alwaysMatch": {"pageLoadStrategy": "normal"}}})
+        self._command("WebDriver:SetTimeouts", {"script": 60000, "pageLoad": 60000})
+        self._command("WebDriver:SetWindowRect", {"width": WINDOW[0], "height": WINDOW[1]})
+
+    def _receive(self):
+        while b":" not in self.buffer:
+            self._fill()
+        length, rest = self.buffer.split(b":", 1)
+        self.buffer = rest
+        while len(self.buffer) < int(length):
+            self._fill()
+        message, self.buffer = self.buffer[:int(length)], self.buffer[int(length):]
+        return json.loads(message)
+
+    def _fill(self):
+        chunk = self.socket.recv(1 << 20)
+        if not chunk:
+            raise MarionetteError("Firefox closed the connection")
+        self.buffer += chunk
+
+    def _command(self, name, params):
+        self.next_id += 1
+        data = json.dumps([0, self.next_id, name, params]).encode()
+        self.socket.sendall(str(len(data)).encode() + b":" + data)
+        while True:
+            kind, number, error, result = self._receive()
+            if kind == 1 and number == self.next_id:
+                break
+        if error:
+            raise MarionetteError(f"{name}: {error.get('error')}: {error.get('message')}")
+        return result
+
+    def load(self, url):
+        self._command("WebDriver:Navigate", {"url": url})
+
+    def reload(self):
+        self._command("WebDriver:Refresh", {})
+
+    def run(self, script, *args):
+        return self._command("WebDriver:ExecuteScript", {"script": script, "args": list(args)})["value"]
+
+    def run_async(self, script, *args):
+        return self._command("WebDriver:ExecuteAsyncScript", {"script": script, "args": list(args)})["value"]
+
+    def _actions(self, sources):
+        self._command("WebDriver:PerformActions", {"actions": sources})
+        self._command("WebDriver:ReleaseActions", {})
+
+    def context_menu_key(self):
+        # WebDriver's actions take only characters and the keys of its table, which lacks the menu key:
+        # from the browser's own side, a text input processor sends it to the focused page as the
+        # keyboard would, the way Firefox's actions send theirs.
+        self._command("Marionette:SetContext", {"value": "chrome"})
+        try:
+            self.run("""
+                const tip = Cc["@mozilla.org/text-input-processor;1"].createInstance(Ci.nsITextInputProcessor);
+                if (!tip.beginInputTransactionForTests(window)) throw new Error("no input transaction");
+                const key = new window.KeyboardEvent("", {key: "ContextMenu", code: "ContextMenu", keyCode: 93});
+                tip.keydown(key);
+                tip.keyup(key);""")
+        finally:
+            self._command("Marionette:SetContext", {"value": "content"})
+
+    def screenshot(self):
+        data = self._command("WebDriver:TakeScreenshot", {"full": False, "hash": False})["value"]
+        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+
+    def close(self):
+        try:
+            if getattr(self, "socket", None):
+                try:
+                    self._command("Marionette:Quit", {"flags": ["eForceQuit"]})
+                except (OSError, MarionetteError):
+                    pass
+                self.socket.close()
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+
+
+def start(name, scale=1):
+    return BROWSERS[name](scale=scale)

@@ -1,0 +1,353 @@
+#!/usr/bin/python3
+"""The page in a real headless browser: its pictures, the shake, the pop-up menu, Help, Exit and the keys.
+
+usage: page_test.py SERVED_FOLDER SOURCE_DIR HOMEPAGE EMAIL BROWSER [unittest options]
+SERVED_FOLDER is the web build's folder (index.html, quorb.js, pictures/...); SOURCE_DIR the repository,
+whose assets/ hold the generator's pictures and oracle/oracle.h the answers; HOMEPAGE and EMAIL the
+addresses the build put into the program; BROWSER chromium or firefox.
+"""
+import os
+import re
+import sys
+import time
+import unittest
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+SERVED, SOURCE, HOMEPAGE, EMAIL, BROWSER = sys.argv[1:6]
+OUT = os.path.join(SERVED, "tests", "web", "screenshots", BROWSER)  # the build tree of tests/web
+
+MAIN = "section.form[data-form=Main]"
+HELP = "section.form[data-form=Help]"
+# Main's pictures in its client area (CSS px: left, top, width, height), back-most first, and what lies in
+# front of them: the navy disc with the answer box in it, and the credit line.
+PICTURES = [("ball_top", (72, 62, 304, 66)), ("ball_middle", (72, 128, 304, 126)),
+            ("ball_bottom", (72, 254, 304, 136)), ("sign", (0, 0, 442, 215))]
+PICTURE1 = (441, 384)  # what of Picture1 the client area shows
+COVERED = [(168, 136, 113, 105), (328, 360, 105, 17)]
+SETS = {1: "", 2: "@2x"}
+BALL = (224, 310)  # a point on the ball's bottom slice, clear of the disc and the credit line
+# Help's label in its client area: Label1 in Frame1 at the client's corner.
+HELP_LABEL = (8, 24, 169, 73)
+
+
+def answers():
+    """The 25 answers as the program fills its table: oracle/oracle.h's texts, the home page's entry
+    ending with the address."""
+    with open(os.path.join(SOURCE, "oracle", "oracle.h")) as f:
+        source = f.read()
+    table = source[source.index("kAnswerTexts"):]
+    table = table[:table.index("});")]
+    texts = [re.sub(r'\\(.)', r'\1', t) for t in re.findall(r'"((?:[^"\\]|\\.)*)"', table)]
+    entry = int(re.search(r"kHomepageEntry = (\d+);", source).group(1))
+    texts[entry - 1] += HOMEPAGE
+    return texts
+
+
+# Records Main's position at every animation frame and every position the page writes into its style;
+# returns once two frames are recorded, so that what the test does next starts after the first.
+RECORDER = """
+const main = document.querySelector(arguments[0]);
+const at = (style) => { const s = document.createElement('div').style; s.cssText = style || '';
+                        return [parseFloat(s.left), parseFloat(s.top)]; };
+const record = window.quorbRecord = {frames: [], writes: [], stop: false};
+new MutationObserver((changes) => {
+  for (const change of changes) record.writes.push(at(change.oldValue));
+  record.writes.push(at(main.getAttribute('style')));
+}).observe(main, {attributes: true, attributeFilter: ['style'], attributeOldValue: true});
+const started = arguments[arguments.length - 1];
+const frame = () => { record.frames.push([parseFloat(main.style.left), parseFloat(main.style.top)]);
+                      if (record.frames.length === 2) started();
+                      if (!record.stop) requestAnimationFrame(frame); };
+requestAnimationFrame(frame);
+"""
+
+# Keeps, for every context menu event, whether the browser's own menu was kept from opening.
+CONTEXT_MENUS = """
+window.quorbContextMenus = [];
+window.addEventListener('contextmenu', (e) => {
+  setTimeout(() => window.quorbContextMenus.push(e.defaultPrevented), 0);
+}, true);
+"""
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(OUT, exist_ok=True)
+        cls.server = browser.Server(SERVED)
+        cls.browser = browser.start(BROWSER)
+        cls.answers = answers()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def setUp(self):
+        self.began = time.monotonic()
+
+    def tearDown(self):
+        print(f"{BROWSER} {self._testMethodName}: {time.monotonic() - self.began:.1f} s", flush=True)
+
+    # --- helpers ---
+    def start(self, b=None):
+        b = b or self.browser
+        b.load(self.server.url + "index.html")
+        b.wait_for("document.documentElement.dataset.quorb === 'running'", timeout=60)
+        b.run(CONTEXT_MENUS)
+        return b
+
+    def rect(self, selector, b=None):
+        """The element's box in the viewport, CSS px: left, top, width, height (None when absent)."""
+        return (b or self.browser).run(
+            "const e = document.querySelector(arguments[0]); if (!e) return null;"
+            "const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height];", selector)
+
+    def client(self, b=None):
+        return self.rect(f"{MAIN} > .client[data-control=Main]", b)
+
+    def press_in_client(self, x, y, button="left"):
+        left, top, _, _ = self.client()
+        self.browser.press(left + x, top + y, button)
+
+    def press_centre(self, selector, button="left"):
+        left, top, width, height = self.rect(selector)
+        self.browser.press(left + width / 2, top + height / 2, button)
+
+    def text(self, selector):
+        return self.browser.run("const e = document.querySelector(arguments[0]); return e ? e.textContent : null;",
+                                selector)
+
+    def answer(self):
+        return self.browser.run(f"return document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value;")
+
+    def focused(self):
+        return self.browser.run("const e = document.activeElement;"
+                                "return [e.dataset.control || null, e.getAttribute('role'), e.textContent];")
+
+    def record(self):
+        self.browser.run_async(RECORDER, MAIN)
+
+    def recorded(self, settle_frames=10):
+        """Main's positions at each frame and as written, once a few frames have passed with no write."""
+        b = self.browser
+        b.run_async("""
+            const done = arguments[arguments.length - 1], record = window.quorbRecord;
+            let quiet = 0, writes = record.writes.length;
+            const frame = () => {
+              if (record.writes.length !== writes) { writes = record.writes.length; quiet = 0; }
+              if (++quiet >= arguments[0]) { record.stop = true; done(); } else requestAnimationFrame(frame);
+            };
+            requestAnimationFrame(frame);""", settle_frames)
+        return b.run("return window.quorbRecord;")
+
+    def check_shake(self, record, start):
+        frames = [tuple(p) for p in record["frames"]]
+        writes = [tuple(p) for p in record["writes"]]
+        moves = [(a, b) for a, b in zip(frames, frames[1:]) if a != b]
+        self.assertEqual(frames[0], start, "the recording starts where Main is")
+        self.assertEqual(len(moves), 32, f"Main's positions frame by frame: {frames}")
+        self.assertEqual(frames[-1], start, "the shake ends where it started")
+        # Up and down first, then left and right, by about 100 twips each time.
+        for i, (a, b) in enumerate(moves):
+            axis = 1 if i < 16 else 0
+            self.assertEqual(a[1 - axis], b[1 - axis], f"move {i + 1} {a} -> {b} is off its axis")
+            self.assertTrue(6 <= abs(a[axis] - b[axis]) <= 7, f"move {i + 1} {a} -> {b} is not about 6.67 px")
+        away = set(frames) - {start}
+        self.assertTrue(any(p[1] != start[1] for p in away) and any(p[0] != start[0] for p in away), away)
+        unseen = set(writes) - set(frames)
+        self.assertFalse(unseen, f"positions written but shown in no frame: {unseen}")
+
+    def open_menu_by_press(self):
+        self.press_in_client(*BALL, button="right")
+        self.browser.wait_for("document.querySelector('[role=menu].popup-menu')")
+
+    def menu_items(self):
+        return self.browser.run("return [...document.querySelectorAll('[role=menu].popup-menu [role=menuitem]')]"
+                                ".map(e => e.textContent.trim());")
+
+    def choose(self, item):
+        self.press_centre(f"[role=menu].popup-menu [role=menuitem]:nth-child({self.menu_items().index(item) + 1})")
+
+    def context_menus(self):
+        return self.browser.run("return window.quorbContextMenus;")
+
+    def save(self, image, name):
+        image.save(os.path.join(OUT, name + ".png"))
+
+    # --- the cases ---
+    def test_pictures_at_scales_1_and_2(self):
+        for scale in (1, 2):
+            with self.subTest(scale=scale), browser.start(BROWSER, scale=scale) as b:
+                self.start(b)
+                self.assertEqual(b.run("return document.title;"), "The Quorb by ZORVIX!")
+                self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
+                left, top, width, height = self.client(b)
+                self.assertEqual((width, height), (442, 384))
+                shot = b.screenshot()
+                self.save(shot, f"main@{scale}")
+                box = tuple(round(v * scale) for v in (left, top, left + PICTURE1[0], top + PICTURE1[1]))
+                got = shot.crop(box)
+                expected = Image.new("RGB", got.size, (255, 255, 255))
+                mask = Image.new("L", got.size, 0)
+                for name, (x, y, w, h) in PICTURES:
+                    picture = Image.open(os.path.join(SOURCE, "assets", name + SETS[scale] + ".bmp")).convert("RGB")
+                    self.assertEqual(picture.size, (w * scale, h * scale), name)
+                    expected.paste(picture, (x * scale, y * scale))
+                    mask.paste(255, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
+                for x, y, w, h in COVERED:
+                    mask.paste(0, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
+                difference = ImageChops.difference(got, expected).convert("L")
+                compared = sum(1 for m in mask.getdata() if m)
+                off = sum(1 for d, m in zip(difference.getdata(), mask.getdata()) if m and d > 24)
+                print(f"scale {scale}: {off} of {compared} picture pixels differ by more than 24")
+                if off > compared // 200:
+                    self.save(got, f"client@{scale}")
+                    self.save(expected, f"expected@{scale}")
+                    self.fail(f"at scale {scale} {off} of {compared} pixels differ from the pictures "
+                              f"(screenshots in {OUT})")
+
+    def test_left_press_shakes_and_answers(self):
+        self.start()
+        start = tuple(self.browser.run(f"const s = document.querySelector('{MAIN}').style;"
+                                       "return [parseFloat(s.left), parseFloat(s.top)];"))
+        self.assertEqual(self.answer(), "")
+        self.record()
+        self.press_in_client(*BALL)
+        self.browser.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value")
+        self.check_shake(self.recorded(), start)
+        answer = self.answer()
+        self.assertIn(answer, self.answers)
+        self.browser.wait_for("document.getElementById('announcer').textContent.trim()")
+        self.assertEqual(self.text("#announcer").strip(), answer)
+        self.assertEqual(self.focused()[0], "txtGetFocas")
+        self.assertEqual(self.context_menus(), [])
+
+    def test_right_press_menu_help_locks_main_until_back(self):
+        self.start()
+        left, top, _, _ = self.client()
+        self.open_menu_by_press()
+        self.assertEqual(self.menu_items(), ["Help", "Exit"])
+        menu = self.rect("[role=menu].popup-menu")
+        self.assertLessEqual(abs(menu[0] - (left + BALL[0])) + abs(menu[1] - (top + BALL[1])), 4,
+                             f"the menu at {menu[:2]}, the press at {(left + BALL[0], top + BALL[1])}")
+        self.assertEqual(self.context_menus(), [True], "the browser's own menu was not kept from opening")
+        self.save(self.browser.screenshot(), "menu")
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.querySelector('[role=menu].popup-menu')")
+        # Nor does it open on the title strip, where the program has no menu.
+        self.press_centre(f"{MAIN} > .title-strip .caption", button="right")
+        self.browser.wait_for("window.quorbContextMenus.length === 2")
+        self.assertEqual(self.context_menus(), [True, True], "the browser's own menu on the title strip")
+        self.assertIsNone(self.rect("[role=menu].popup-menu"))
+
+        self.open_menu_by_press()
+
+        self.choose("Help")
+        self.browser.wait_for(f"document.querySelector('{HELP}')")
+        self.assertIsNone(self.rect("[role=menu].popup-menu"))
+        self.assertEqual(self.browser.run(f"return document.querySelector('{HELP}').getAttribute('role');"),
+                         "alertdialog")
+        self.assertTrue(self.browser.run(f"const m = document.querySelector('{MAIN}');"
+                                         "return m.inert && m.classList.contains('disabled');"))
+        self.save(self.browser.screenshot(), "help")
+        # A press on the ball, away from Help, does nothing while Help is open.
+        help_box = self.rect(HELP)
+        point = next((left + x, top + y) for x, y in [BALL, (100, 300), (340, 300), (224, 370)]
+                     if not (help_box[0] <= left + x <= help_box[0] + help_box[2]
+                             and help_box[1] <= top + y <= help_box[1] + help_box[3]))
+        self.record()
+        self.browser.press(*point)
+        frames = self.recorded(settle_frames=30)["frames"]
+        self.assertEqual(len(set(map(tuple, frames))), 1, f"Main moved while Help was open: {frames}")
+        self.assertEqual(self.answer(), "")
+
+        self.press_centre(f"{HELP} button[data-control=cmdBack]")
+        self.browser.wait_for(f"!document.querySelector('{HELP}')")
+        self.assertFalse(self.browser.run(f"const m = document.querySelector('{MAIN}');"
+                                          "return m.inert || m.classList.contains('disabled');"))
+        self.press_in_client(*BALL)
+        self.browser.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value")
+        self.assertIn(self.answer(), self.answers)
+
+    def test_help_text_fits_its_label(self):
+        self.start()
+        self.open_menu_by_press()
+        self.choose("Help")
+        self.browser.wait_for(f"document.querySelector('{HELP}')")
+        text = self.text(f"{HELP} [data-element=Label1]").strip()
+        self.assertTrue(text.startswith("Welcome to the Quorb"), text)
+        lines = self.browser.wait_for(f"QuorbPage.textLines({text!r})")
+        self.assertEqual(lines, {"lines": 5, "fit": 5}, "the help text's lines, and how many its label shows")
+        # The same in the screenshot: five runs of rows with ink in the label's box, the last one whole.
+        left, top, _, _ = self.rect(f"{HELP} > .client")
+        x, y, w, h = HELP_LABEL
+        ratio = self.browser.run("return window.devicePixelRatio;")
+        label = self.browser.screenshot().crop(tuple(round(v * ratio) for v in (left + x, top + y,
+                                                                              left + x + w, top + y + h)))
+        self.save(label, "help_label")
+        inked = [any(max(label.getpixel((i, j))) < 100 for i in range(label.width)) for j in range(label.height)]
+        runs = [j for j in range(len(inked)) if inked[j] and (j == 0 or not inked[j - 1])]
+        self.assertEqual(len(runs), 5, f"runs of inked rows start at {runs}")
+        self.assertFalse(inked[-1], "ink on the label's bottom row: its last line is cut")
+
+    def test_exit_farewell_ends_and_reload_starts_again(self):
+        self.start()
+        self.open_menu_by_press()
+        self.choose("Exit")
+        self.browser.wait_for("document.querySelector('dialog.message-box[open]')")
+        self.assertEqual(self.text("dialog.message-box .caption"), "ZORVIX Quorb")
+        self.assertEqual(self.text("dialog.message-box .text"),
+                         f"Please visit the ZORVIX homepage at {HOMEPAGE} or drop us a line at {EMAIL}")
+        self.assertIsNone(self.browser.run("return window.quorbExitStatus;"))
+        self.save(self.browser.screenshot(), "farewell")
+        self.press_centre("dialog.message-box button.ok")
+        self.browser.wait_for("window.quorbExitStatus !== undefined")
+        self.assertEqual(self.browser.run("return window.quorbExitStatus;"), 0)
+        self.assertEqual(self.browser.run("return document.querySelectorAll('section.form, dialog[open]').length;"), 0)
+        ended = self.browser.run("const e = document.getElementById('ended');"
+                                 "return [e.hidden, getComputedStyle(e).display, e.getBoundingClientRect().height,"
+                                 "e.textContent];")
+        self.assertFalse(ended[0])
+        self.assertNotEqual(ended[1], "none")
+        self.assertGreater(ended[2], 0)
+        self.assertRegex(ended[3], r"(?i)ended")
+        self.assertRegex(ended[3], r"(?i)reload")
+        self.save(self.browser.screenshot(), "ended")
+
+        self.browser.reload()
+        self.browser.wait_for("document.documentElement.dataset.quorb === 'running'", timeout=60)
+        self.assertIsNone(self.browser.run("return window.quorbExitStatus;"))
+        self.assertTrue(self.browser.run("return document.getElementById('ended').hidden;"))
+        self.assertIsNotNone(self.client())
+
+    def test_keys_consult_open_the_menu_and_dismiss_it(self):
+        self.start()
+        self.assertEqual(self.focused()[0], "txtGetFocas")
+        self.browser.key("Enter")
+        self.browser.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value")
+        self.assertIn(self.answer(), self.answers)
+        self.assertEqual(self.focused()[0], "txtGetFocas")
+        for name, press in (("the menu key", self.browser.context_menu_key),
+                            ("Shift+F10", lambda: self.browser.key("F10", shift=True))):
+            with self.subTest(key=name):
+                press()
+                self.browser.wait_for("document.querySelector('[role=menu].popup-menu')")
+                self.assertEqual(self.menu_items(), ["Help", "Exit"])
+                self.assertEqual(self.focused()[1:], ["menuitem", "Help"])
+                self.browser.key("Escape")
+                self.browser.wait_for("!document.querySelector('[role=menu].popup-menu')")
+                self.assertIsNone(self.rect(HELP))
+                self.assertEqual(self.focused()[0], "txtGetFocas", "the focus after the menu")
+        self.assertTrue(all(self.context_menus()), "the browser's own menu was not kept from opening")
+
+
+if __name__ == "__main__":
+    began = time.monotonic()
+    result = unittest.main(argv=[sys.argv[0]] + sys.argv[6:], verbosity=2, exit=False).result
+    print(f"{BROWSER}: {time.monotonic() - began:.1f} s")
+    sys.exit(0 if result.wasSuccessful() else 1)
