@@ -222,12 +222,13 @@ def main():
     for name in PAGES:
         r = results[name]
         out.append(f"| {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['marker'])} | {fmt(r['frame'])} |")
-    out.append("\nAll figures: median (min–max), from the start of the navigation.\n")
+    out.append("\nAll figures: median (min–max), ms from the start of the navigation. The steps of the start, "
+               "medians in ms from the same moment:\n")
     out.append("| page | " + " | ".join(MILESTONES.values()) + " |")
     out.append("|---|" + "---|" * len(MILESTONES))
     for name in PAGES:
         out.append(f"| {name} | " + " | ".join(f"{statistics.median(results[name][key]):.1f}" for key in MILESTONES) + " |")
-    out.append("\nThe steps of the start: medians, ms from the start of the navigation.\n")
+    out.append("")
     out.append("| ratio | median of pair ratios | ratio of medians | goal |")
     out.append("|---|---|---|---|")
     for base, key, label, goal in ((BARE, "marker", "drawn (marker)", "≤ 1.2"),
