@@ -239,8 +239,8 @@ def main():
                    f"{statistics.median(program) / statistics.median(bare):.3f} | {goal} |")
 
     out.append("\n## What the page fetches, gzipped at level 9\n")
-    out.append("| file | bytes | gzipped, bytes |")
-    out.append("|---|---|---|")
+    out.append("| scale | file | bytes | gzipped, bytes |")
+    out.append("|---|---|---|---|")
     totals = {}
     for scale in (1, 2):
         for name in PAGES:
@@ -250,10 +250,10 @@ def main():
                 raw += size
                 total += packed
                 if name == PROGRAM:
-                    out.append(f"| {path} | {size:,} | {packed:,} |")
+                    out.append(f"| {scale} | {path} | {size:,} | {packed:,} |")
             totals[(scale, name)] = (raw, total)
             if name == PROGRAM:
-                out.append(f"| **{PROGRAM} at scale {scale}, total** | {raw:,} | **{total:,}** |")
+                out.append(f"| {scale} | **{PROGRAM}, total** | {raw:,} | **{total:,}** |")
     out.append("")
     out.append("| page | scale 1: bytes, gzipped | scale 2: bytes, gzipped | goal |")
     out.append("|---|---|---|---|")
