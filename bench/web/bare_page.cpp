@@ -9,7 +9,7 @@ EM_JS(void, drawLine, (), {
   canvas.height = Math.round(canvas.clientHeight * ratio);
   var context = canvas.getContext('2d');
   context.scale(ratio, ratio);
-  context.font = '11px Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
+  context.font = '10px Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
   context.textBaseline = 'top';
   context.fillText('The bare page has started.', 4, 4);
   document.documentElement.dataset.quorb = 'running';
