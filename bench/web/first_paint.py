@@ -2,7 +2,8 @@
 """Measures the page's start in headless Chromium against the bare emscripten page, and what it fetches.
 
 Serves build/web on 127.0.0.1, loads the program's page (index.html), the bare page
-(bench/bare_page.html) and the bare page with the program's Asyncify options in turn with the browser's cache cleared and turned off, and takes from each load,
+(bench/bare_page.html), the bare page with the program's Asyncify options and the bare page with the
+program's content in turn with the browser's cache cleared and turned off, and takes from each load,
 in ms from the start of the navigation: the browser's first paint and first contentful paint, and the
 moment the page marks that it has drawn (document.documentElement.dataset.quorb === "running"). Then
 lists the files each page fetched at scale 1 and scale 2, gzipped at level 9, and the archive's size.
@@ -29,7 +30,10 @@ PROGRAM = "Quorb"
 BARE = "bare page"
 # Not a baseline: the bare page built with the program's Asyncify and exit options, to tell their share.
 BARE_ASYNCIFY = "bare page with the program's Asyncify options"
-PAGES = {PROGRAM: "index.html", BARE: "bench/bare_page.html", BARE_ASYNCIFY: "bench/bare_page_asyncify.html"}
+# Not a baseline either: the bare page with Quorb's content written straight in it, to tell the content's share.
+BARE_CONTENT = "bare page with Quorb's content"
+PAGES = {PROGRAM: "index.html", BARE: "bench/bare_page.html", BARE_ASYNCIFY: "bench/bare_page_asyncify.html",
+         BARE_CONTENT: "bench/bare_page_content.html"}
 
 # Runs in every page before its own scripts: notes when the marker is set (as soon as the script that set
 # it has given the browser back its thread, the earliest the browser could show it), the next frame, and
@@ -233,7 +237,9 @@ def main():
     out.append("|---|---|---|---|")
     for base, key, label, goal in ((BARE, "marker", "drawn (marker)", "≤ 1.2"),
                                    (BARE, "fcp", "first contentful paint", ""),
-                                   (BARE_ASYNCIFY, "marker", "drawn (marker)", "Asyncify's fixed share taken out")):
+                                   (BARE_ASYNCIFY, "marker", "drawn (marker)", "Asyncify's fixed share taken out"),
+                                   (BARE_CONTENT, "marker", "drawn (marker)", "the content's share taken out"),
+                                   (BARE_CONTENT, "fcp", "first contentful paint", "the content's share taken out")):
         program, bare = results[PROGRAM][key], results[base][key]
         out.append(f"| {PROGRAM} / {base}, {label} | {statistics.median(a / b for a, b in zip(program, bare)):.3f} | "
                    f"{statistics.median(program) / statistics.median(bare):.3f} | {goal} |")
