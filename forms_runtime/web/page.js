@@ -15,6 +15,8 @@ var QuorbPage = (function () {
   var nodes = new Map();  // id -> the DOM element of a control or form
   var placed = 0;  // how many forms the default placement has put on the page
   var topmost = 0;  // the stacking order of the window in front
+  // A window's frame around its client area, in CSS px: the border and the title strip.
+  var frame = {border: 1, strip: 24};
   var lastPointer = {x: 0, y: 0};
 
   function post(event) {
@@ -83,8 +85,11 @@ var QuorbPage = (function () {
       section.className = 'form';
       section.dataset.form = name;
       section.hidden = true;
+      section.style.borderWidth = frame.border + 'px';
+      section.outerSize = [width + 2 * frame.border, height + frame.strip + 2 * frame.border];
       var strip = document.createElement('div');
       strip.className = 'title-strip';
+      strip.style.height = frame.strip + 'px';
       if (icon) {
         var image = document.createElement('img');
         image.className = 'icon';
@@ -124,7 +129,8 @@ var QuorbPage = (function () {
     dragByStrip: function (section, e) {
       if (e.button !== 0 || e.target.closest('button')) return;
       e.preventDefault();
-      var from = {x: e.clientX - section.offsetLeft, y: e.clientY - section.offsetTop};
+      var at = api.positionOf(section);
+      var from = {x: e.clientX - at[0], y: e.clientY - at[1]};
       var move = function (m) {
         section.style.left = (m.clientX - from.x) + 'px';
         section.style.top = (m.clientY - from.y) + 'px';
@@ -165,6 +171,7 @@ var QuorbPage = (function () {
     },
 
     place: function (element, left, top, width, height) {
+      element.layoutSize = [width, height];
       element.style.left = left + 'px';
       element.style.top = top + 'px';
       element.style.width = width + 'px';
@@ -303,10 +310,10 @@ var QuorbPage = (function () {
       section.hidden = false;
       api.raise(section);
       // The default placement: the first window near the middle of the page, each next one cascaded.
-      var area = desktop().getBoundingClientRect();
+      // Worked out from the sizes the page was given, so that the page need not be laid out first.
       var step = 26 * (placed++ % 8);
-      var left = Math.max(8, Math.floor((area.width - section.offsetWidth) / 2)) + step;
-      var top = Math.max(8, Math.floor((area.height - section.offsetHeight) / 3)) + step;
+      var left = Math.max(8, Math.floor((window.innerWidth - section.outerSize[0]) / 2)) + step;
+      var top = Math.max(8, Math.floor((window.innerHeight - section.outerSize[1]) / 3)) + step;
       section.style.left = left + 'px';
       section.style.top = top + 'px';
       if (isFirst) document.title = section.querySelector('.caption').textContent;
@@ -331,10 +338,11 @@ var QuorbPage = (function () {
       if (target && target.isConnected) target.focus({preventScroll: true});
     },
 
-    outer: function (id) {
-      var section = nodes.get(id).form;
-      return [section.offsetLeft, section.offsetTop];
+    // Where a window is, as the page placed or moved it last.
+    positionOf: function (section) {
+      return [parseInt(section.style.left, 10) || 0, parseInt(section.style.top, 10) || 0];
     },
+    outer: function (id) { return api.positionOf(nodes.get(id).form); },
 
     moveTo: function (id, x, y) {
       var section = nodes.get(id).form;

@@ -18,18 +18,23 @@
 
   function suffix(scale) { return scale === 1 ? '' : '@' + scale + 'x'; }
 
+  // Each picture is fetched and decoded into a bitmap away from the page's thread; the page's own
+  // early script has begun with the set for its scale while the program loads.
+  function fetchPicture(url) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error('the picture ' + url + ' could not be loaded');
+      return response.blob();
+    }).then(function (blob) { return createImageBitmap(blob); });
+  }
+
   function loadSet(scale) {
     var set = sets.get(scale);
     if (set) return set;
     set = {ready: false, images: {}};
     var early = window.quorbEarlyPictures && window.quorbEarlyPictures[scale];
     set.promise = Promise.all(pictureNames.map(function (name) {
-      var image = (early && early[name]) || new Image();
-      if (!image.src) image.src = 'pictures/' + name + suffix(scale) + '.png';
-      set.images[name] = image;
-      return image.decode().catch(function () {
-        throw new Error('the picture ' + image.src + ' could not be loaded');
-      });
+      var loading = (early && early[name]) || fetchPicture('pictures/' + name + suffix(scale) + '.png');
+      return loading.then(function (bitmap) { set.images[name] = bitmap; });
     })).then(function () { set.ready = true; });
     sets.set(scale, set);
     return set;
@@ -94,8 +99,9 @@
     var element = page.nodeOf(id);
     var canvas = element.querySelector(':scope > canvas');
     var r = ratio();
-    var width = element.clientWidth;
-    var height = element.clientHeight;
+    // The size the element was made at: reading it back would have the browser lay the page out first.
+    var width = element.layoutSize[0];
+    var height = element.layoutSize[1];
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
     canvas.width = device(width, r);
@@ -128,8 +134,8 @@
     var x = device(left, r);
     var y = device(top, r);
     // The natural size at this ratio, cut off at the control's box.
-    var naturalWidth = Math.round(image.naturalWidth * r / p.set.scale);
-    var naturalHeight = Math.round(image.naturalHeight * r / p.set.scale);
+    var naturalWidth = Math.round(image.width * r / p.set.scale);
+    var naturalHeight = Math.round(image.height * r / p.set.scale);
     var w = Math.min(naturalWidth, device(left + width, r) - x);
     var h = Math.min(naturalHeight, device(top + height, r) - y);
     if (w <= 0 || h <= 0) return;
