@@ -18,23 +18,22 @@
 
   function suffix(scale) { return scale === 1 ? '' : '@' + scale + 'x'; }
 
-  // Each picture is fetched and decoded into a bitmap away from the page's thread; the page's own
-  // early script has begun with the set for its scale while the program loads.
-  function fetchPicture(url) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error('the picture ' + url + ' could not be loaded');
-      return response.blob();
-    }).then(function (blob) { return createImageBitmap(blob); });
-  }
-
   function loadSet(scale) {
     var set = sets.get(scale);
     if (set) return set;
     set = {ready: false, images: {}};
     var early = window.quorbEarlyPictures && window.quorbEarlyPictures[scale];
     set.promise = Promise.all(pictureNames.map(function (name) {
-      var loading = (early && early[name]) || fetchPicture('pictures/' + name + suffix(scale) + '.png');
-      return loading.then(function (bitmap) { set.images[name] = bitmap; });
+      var image = (early && early[name]) || new Image();
+      if (!image.src) image.src = 'pictures/' + name + suffix(scale) + '.png';
+      set.images[name] = image;
+      // Loaded is enough: drawing decodes, and waiting for decode() would hold the first paint back.
+      return new Promise(function (resolve, reject) {
+        var failed = function () { reject(new Error('the picture ' + image.src + ' could not be loaded')); };
+        if (image.complete) return image.naturalWidth ? resolve() : failed();
+        image.addEventListener('load', resolve, {once: true});
+        image.addEventListener('error', failed, {once: true});
+      });
     })).then(function () { set.ready = true; });
     sets.set(scale, set);
     return set;
@@ -134,8 +133,8 @@
     var x = device(left, r);
     var y = device(top, r);
     // The natural size at this ratio, cut off at the control's box.
-    var naturalWidth = Math.round(image.width * r / p.set.scale);
-    var naturalHeight = Math.round(image.height * r / p.set.scale);
+    var naturalWidth = Math.round(image.naturalWidth * r / p.set.scale);
+    var naturalHeight = Math.round(image.naturalHeight * r / p.set.scale);
     var w = Math.min(naturalWidth, device(left + width, r) - x);
     var h = Math.min(naturalHeight, device(top + height, r) - y);
     if (w <= 0 || h <= 0) return;
