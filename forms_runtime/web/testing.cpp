@@ -44,8 +44,6 @@ void pump() {
   while (auto event = forms::web::pollEvent()) forms::web::dispatch(*event);
 }
 
-int idOf(const forms::Control& control) { return control.native() != nullptr ? control.native()->id : 0; }
-
 }  // namespace
 
 namespace forms::testing {
@@ -103,7 +101,7 @@ void closeByFrame(Form& form) {
 
 PixelRect clientArea(const Form& form) {
   int area[4] = {};
-  drvClientArea(idOf(form), area);
+  drvClientArea(web::idOf(form), area);
   return {area[0], area[1], area[2], area[3]};
 }
 
