@@ -9,20 +9,7 @@
     var previous = document.activeElement;
     var dialog = document.createElement('dialog');
     dialog.className = 'message-box';
-    var strip = document.createElement('div');
-    strip.className = 'title-strip';
-    var caption = document.createElement('span');
-    caption.className = 'caption';
-    caption.id = 'box-caption';
-    caption.textContent = title;
-    strip.appendChild(caption);
-    var close = document.createElement('button');
-    close.className = 'close';
-    close.type = 'button';
-    close.tabIndex = -1;
-    close.setAttribute('aria-label', 'Close');
-    close.textContent = '\u00d7';
-    strip.appendChild(close);
+    var strip = page.titleStrip(title, 'box-caption', false, function () { closed(Box.ByFrame); });
     dialog.appendChild(strip);
     var body = document.createElement('p');
     body.className = 'text';
@@ -34,7 +21,7 @@
     ok.type = 'button';
     ok.textContent = 'OK';
     dialog.appendChild(ok);
-    dialog.setAttribute('aria-labelledby', caption.id);
+    dialog.setAttribute('aria-labelledby', 'box-caption');
     dialog.setAttribute('aria-describedby', body.id);
     var closed = function (how) {
       if (!box) return;
@@ -45,7 +32,6 @@
       page.post([page.Event.BoxClosed, how]);
     };
     ok.addEventListener('click', function () { closed(Box.ByOk); });
-    close.addEventListener('click', function () { closed(Box.ByFrame); });
     dialog.addEventListener('cancel', function (e) {
       e.preventDefault();
       closed(Box.ByEscape);
@@ -59,7 +45,7 @@
     document.body.appendChild(dialog);
     dialog.showModal();
     ok.focus({preventScroll: true});
-    box = {dialog: dialog, ok: ok, close: close, closed: closed};
+    box = {dialog: dialog, ok: ok, close: strip.querySelector('.close'), closed: closed};
   };
   page.closeBox = function (how) {
     if (!box) return;

@@ -87,9 +87,27 @@ var QuorbPage = (function () {
       section.hidden = true;
       section.style.borderWidth = frame.border + 'px';
       section.outerSize = [width + 2 * frame.border, height + frame.strip + 2 * frame.border];
+      var strip = api.titleStrip(caption, 'caption-' + id, icon, function () { post([Event.Close, id]); });
+      strip.style.height = frame.strip + 'px';
+      strip.addEventListener('mousedown', function (e) { api.dragByStrip(section, e); });
+      // A press anywhere on a window brings it to the front.
+      section.addEventListener('mousedown', function () { api.raise(section); }, true);
+      section.appendChild(strip);
+      section.setAttribute('aria-labelledby', 'caption-' + id);
+      // Coming back to a form returns the focus to the control that had it, as a window does.
+      section.addEventListener('focusin', function (e) { section.lastFocus = e.target; });
+      var client = api.container(id, name, 0, 0, width, height);
+      client.classList.add('client');
+      section.appendChild(client);
+      nodes.set(id, client);
+      client.form = section;
+      desktop().appendChild(section);
+    },
+
+    // A window's title strip: its icon, its caption and its close button.
+    titleStrip: function (caption, captionId, icon, onClose) {
       var strip = document.createElement('div');
       strip.className = 'title-strip';
-      strip.style.height = frame.strip + 'px';
       if (icon) {
         var image = document.createElement('img');
         image.className = 'icon';
@@ -99,7 +117,7 @@ var QuorbPage = (function () {
       }
       var title = document.createElement('span');
       title.className = 'caption';
-      title.id = 'caption-' + id;
+      title.id = captionId;
       title.textContent = caption;
       strip.appendChild(title);
       var close = document.createElement('button');
@@ -108,21 +126,9 @@ var QuorbPage = (function () {
       close.tabIndex = -1;
       close.setAttribute('aria-label', 'Close');
       close.textContent = '\u00d7';
-      close.addEventListener('click', function () { post([Event.Close, id]); });
+      close.addEventListener('click', onClose);
       strip.appendChild(close);
-      strip.addEventListener('mousedown', function (e) { api.dragByStrip(section, e); });
-      // A press anywhere on a window brings it to the front.
-      section.addEventListener('mousedown', function () { api.raise(section); }, true);
-      section.appendChild(strip);
-      section.setAttribute('aria-labelledby', title.id);
-      // Coming back to a form returns the focus to the control that had it, as a window does.
-      section.addEventListener('focusin', function (e) { section.lastFocus = e.target; });
-      var client = api.container(id, name, 0, 0, width, height);
-      client.classList.add('client');
-      section.appendChild(client);
-      nodes.set(id, client);
-      client.form = section;
-      desktop().appendChild(section);
+      return strip;
     },
 
     // A window-like panel moves by its title strip, as a window moves by its title bar.
