@@ -43,14 +43,19 @@
   function device(v, r) { return Math.floor(v * r + 0.5); }
 
   // A zoom or a move to another screen changes the ratio: everything is painted again at the new one.
+  // The browser says so through a media query on the ratio, and resizes the page with a zoom; either
+  // is taken, once per change.
+  var watchedRatio = 0;
+  function ratioChanged() {
+    if (ratio() === watchedRatio) return;
+    watchedRatio = ratio();
+    watchRatio();
+    page.post([page.Event.Repaint, 0]);
+  }
   function watchRatio() {
-    var query = window.matchMedia('(resolution: ' + ratio() + 'dppx)');
-    var changed = function () {
-      query.removeEventListener('change', changed);
-      watchRatio();
-      page.post([page.Event.Repaint, 0]);
-    };
-    query.addEventListener('change', changed);
+    watchedRatio = ratio();
+    window.matchMedia('(resolution: ' + watchedRatio + 'dppx)').addEventListener('change', ratioChanged,
+                                                                             {once: true});
   }
 
   var fontFamily = 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif';
@@ -91,6 +96,7 @@
   // move to another screen) has everything painted again.
   page.loadPictures = function () {
     watchRatio();
+    window.addEventListener('resize', ratioChanged);
     return loadSet(setFor(ratio())).promise;
   };
 

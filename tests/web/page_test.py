@@ -179,6 +179,32 @@ class PageTest(unittest.TestCase):
     def save(self, image, name):
         image.save(os.path.join(OUT, name + ".png"))
 
+    def check_pictures(self, b, scale, name):
+        """The client area on the screen against the generator's set for the scale."""
+        left, top, width, height = self.client(b)
+        self.assertEqual((width, height), (442, 384))
+        shot = b.screenshot()
+        self.save(shot, name)
+        box = tuple(round(v * scale) for v in (left, top, left + PICTURE1[0], top + PICTURE1[1]))
+        got = shot.crop(box)
+        expected = Image.new("RGB", got.size, (255, 255, 255))
+        mask = Image.new("L", got.size, 0)
+        for picture_name, (x, y, w, h) in PICTURES:
+            picture = Image.open(os.path.join(SOURCE, "assets", picture_name + SETS[scale] + ".bmp")).convert("RGB")
+            self.assertEqual(picture.size, (w * scale, h * scale), picture_name)
+            expected.paste(picture, (x * scale, y * scale))
+            mask.paste(255, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
+        for x, y, w, h in COVERED:
+            mask.paste(0, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
+        difference = ImageChops.difference(got, expected).convert("L")
+        compared = sum(1 for m in mask.getdata() if m)
+        off = sum(1 for d, m in zip(difference.getdata(), mask.getdata()) if m and d > 24)
+        print(f"{name}: {off} of {compared} picture pixels differ by more than 24")
+        if off > compared // 200:
+            self.save(got, f"client-{name}")
+            self.save(expected, f"expected-{name}")
+            self.fail(f"{name}: {off} of {compared} pixels differ from the pictures (screenshots in {OUT})")
+
     # --- the cases ---
     def test_pictures_at_scales_1_and_2(self):
         for scale in (1, 2):
@@ -186,30 +212,18 @@ class PageTest(unittest.TestCase):
                 self.start(b)
                 self.assertEqual(b.run("return document.title;"), "The Quorb by ZORVIX!")
                 self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
-                left, top, width, height = self.client(b)
-                self.assertEqual((width, height), (442, 384))
-                shot = b.screenshot()
-                self.save(shot, f"main@{scale}")
-                box = tuple(round(v * scale) for v in (left, top, left + PICTURE1[0], top + PICTURE1[1]))
-                got = shot.crop(box)
-                expected = Image.new("RGB", got.size, (255, 255, 255))
-                mask = Image.new("L", got.size, 0)
-                for name, (x, y, w, h) in PICTURES:
-                    picture = Image.open(os.path.join(SOURCE, "assets", name + SETS[scale] + ".bmp")).convert("RGB")
-                    self.assertEqual(picture.size, (w * scale, h * scale), name)
-                    expected.paste(picture, (x * scale, y * scale))
-                    mask.paste(255, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
-                for x, y, w, h in COVERED:
-                    mask.paste(0, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
-                difference = ImageChops.difference(got, expected).convert("L")
-                compared = sum(1 for m in mask.getdata() if m)
-                off = sum(1 for d, m in zip(difference.getdata(), mask.getdata()) if m and d > 24)
-                print(f"scale {scale}: {off} of {compared} picture pixels differ by more than 24")
-                if off > compared // 200:
-                    self.save(got, f"client@{scale}")
-                    self.save(expected, f"expected@{scale}")
-                    self.fail(f"at scale {scale} {off} of {compared} pixels differ from the pictures "
-                              f"(screenshots in {OUT})")
+                self.check_pictures(b, scale, f"main@{scale}")
+
+    @unittest.skipUnless(BROWSER == "chromium", "the screen's scale is changed through Chromium's DevTools protocol")
+    def test_a_new_scale_repaints_with_its_set(self):
+        # As a zoom or a move to a screen of scale 2 does: the page is painted again with the @2x set.
+        with browser.start(BROWSER, scale=1) as b:
+            self.start(b)
+            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": browser.WINDOW[0], "height": browser.WINDOW[1], "deviceScaleFactor": 2, "mobile": False})
+            b.wait_for("document.querySelector('[data-control=Picture1]').dataset.painted === '2'")
+            self.assertEqual(b.run("return document.querySelector('[data-control=Picture1] > canvas').width;"), 882)
+            self.check_pictures(b, 2, "main@1-then-2")
 
     def test_left_press_shakes_and_answers(self):
         self.start()
