@@ -18,6 +18,7 @@ var QuorbPage = (function () {
   // A window's frame around its client area, in CSS px: the border and the title strip.
   var frame = {border: 1, strip: 24};
   var lastPointer = {x: 0, y: 0};
+  var lastRightPress = -Infinity;  // when the right button last went down on a container
 
   function post(event) {
     queue.push(event);
@@ -169,10 +170,19 @@ var QuorbPage = (function () {
         e.preventDefault();
         // The second press of a double-click is not a press.
         if (e.detail >= 2 || !(e.button in buttons)) return;
-        var at = element.getBoundingClientRect();
-        post([Event.MouseDown, id, Math.floor(e.clientX - at.left), Math.floor(e.clientY - at.top), buttons[e.button],
-              shiftOf(e)]);
+        if (e.button === 2) lastRightPress = e.timeStamp;
+        pressed(e, buttons[e.button]);
       });
+      // A touch screen has no right button: holding a finger on the surface asks for the menu, and is
+      // taken as the right press there. A right press's own menu event comes just after the press.
+      element.addEventListener('contextmenu', function (e) {
+        if (e.target.closest('[data-control]') !== element || e.timeStamp - lastRightPress < 1000) return;
+        pressed(e, buttons[2]);
+      });
+      var pressed = function (e, button) {
+        var at = element.getBoundingClientRect();
+        post([Event.MouseDown, id, Math.floor(e.clientX - at.left), Math.floor(e.clientY - at.top), button, shiftOf(e)]);
+      };
       return element;
     },
 
