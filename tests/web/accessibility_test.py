@@ -7,10 +7,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+from texts import HELP_TEXT  # noqa: E402
 
 FOLDER = os.environ.get("QUORB_WEB_DIR", "build/web")
-HELP_TEXT = ("Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then "
-             "click anywhere on the enchanted Quorb. It will reveal your destiny!!!")
 
 
 def tree(chromium):

@@ -7,7 +7,6 @@ whose assets/ hold the generator's pictures and oracle/oracle.h the answers; HOM
 addresses the build put into the program; BROWSER chromium or firefox.
 """
 import os
-import re
 import sys
 import time
 import unittest
@@ -16,6 +15,7 @@ from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+import texts  # noqa: E402
 
 SERVED, SOURCE, HOMEPAGE, EMAIL, BROWSER = sys.argv[1:6]
 OUT = os.path.join(SERVED, "tests", "web", "screenshots", BROWSER)  # the build tree of tests/web
@@ -32,19 +32,6 @@ SETS = {1: "", 2: "@2x"}
 BALL = (224, 310)  # a point on the ball's bottom slice, clear of the disc and the credit line
 # Help's label in its client area: Label1 in Frame1 at the client's corner.
 HELP_LABEL = (8, 24, 169, 73)
-
-
-def answers():
-    """The 25 answers as the program fills its table: oracle/oracle.h's texts, the home page's entry
-    ending with the address."""
-    with open(os.path.join(SOURCE, "oracle", "oracle.h")) as f:
-        source = f.read()
-    table = source[source.index("kAnswerTexts"):]
-    table = table[:table.index("});")]
-    texts = [re.sub(r'\\(.)', r'\1', t) for t in re.findall(r'"((?:[^"\\]|\\.)*)"', table)]
-    entry = int(re.search(r"kHomepageEntry = (\d+);", source).group(1))
-    texts[entry - 1] += HOMEPAGE
-    return texts
 
 
 # Records Main's position at every animation frame and every position the page writes into its style;
@@ -80,7 +67,7 @@ class PageTest(unittest.TestCase):
         os.makedirs(OUT, exist_ok=True)
         cls.server = browser.Server(SERVED)
         cls.browser = browser.start(BROWSER)
-        cls.answers = answers()
+        cls.answers = texts.answers(SOURCE, HOMEPAGE)
 
     @classmethod
     def tearDownClass(cls):
