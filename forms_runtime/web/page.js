@@ -29,15 +29,8 @@ var QuorbPage = (function () {
     }
   }
 
-  function desktop() {
-    var found = document.getElementById('desktop');
-    if (!found) {
-      found = document.createElement('main');
-      found.id = 'desktop';
-      document.body.appendChild(found);
-    }
-    return found;
-  }
+  // The page's area the windows live in (index.html, and each test suite's page).
+  function desktop() { return document.getElementById('desktop'); }
 
   function shiftOf(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
   var buttons = {0: 1, 2: 2, 1: 4};
@@ -68,7 +61,6 @@ var QuorbPage = (function () {
 
     // --- start ---
     start: function () {
-      desktop();
       document.addEventListener('mousedown', function (e) { lastPointer = {x: e.clientX, y: e.clientY}; }, true);
       // The browser's own menu never opens on the program's surfaces; a text box without keys of the
       // program's (the answer box) keeps its own editing menu, as on the desktop.

@@ -159,14 +159,20 @@ class Session:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-class WithOrca:
-    """What a user of Orca hears, the same whichever of Orca and the program started first."""
+class SessionStarted:
+    """Orca and the program started in a session, in either order, once Orca has read out the sink's
+    name. Pages and programs alike: a subclass names its session's class."""
 
     orca_first = True
+    session_class = Session
+
+    @classmethod
+    def reader_started_late(cls):
+        """What a user does so that a reader started after the program finds it: nothing here."""
 
     @classmethod
     def setUpClass(cls):
-        cls.session = Session()
+        cls.session = cls.session_class()
         try:
             cls.session.start_accessibility_bus()
             if cls.orca_first:
@@ -176,6 +182,7 @@ class WithOrca:
                 cls.session.start_program()
                 time.sleep(1.0)  # the program has read the switch, off, and settled
                 cls.session.start_orca()
+                cls.reader_started_late()
             cls.session.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink's name")
         except BaseException:
             cls.session.close()
@@ -184,6 +191,10 @@ class WithOrca:
     @classmethod
     def tearDownClass(cls):
         cls.session.close()
+
+
+class WithOrca(SessionStarted):
+    """What a user of Orca hears, the same whichever of Orca and the program started first."""
 
     def test_keys_give_the_answer_the_menu_and_help(self):
         s = self.session

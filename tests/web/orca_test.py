@@ -76,34 +76,16 @@ class PageSession(orca_test.Session):
             self.server.close()
 
 
-class WithOrca:
+class WithOrca(orca_test.SessionStarted):
     """What a user of Orca hears in the page, whichever of Orca and the browser started first."""
 
-    orca_first = True
+    session_class = PageSession
 
     @classmethod
-    def setUpClass(cls):
-        cls.session = PageSession()
-        try:
-            cls.session.start_accessibility_bus()
-            if cls.orca_first:
-                cls.session.start_orca()
-                cls.session.start_program()
-            else:
-                cls.session.start_program()
-                time.sleep(1.0)
-                cls.session.start_orca()
-                # A reader started later hears the page once the focus moves in it.
-                key("Tab")
-                key("shift+Tab")
-            cls.session.wait_for(lambda line: line == "Ask your question out loud entry.", "the sink's name")
-        except BaseException:
-            cls.session.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+    def reader_started_late(cls):
+        # A reader started later hears the page once the focus moves in it.
+        key("Tab")
+        key("shift+Tab")
 
     def test_keys_give_the_answer_the_menu_and_help(self):
         s = self.session
