@@ -8,7 +8,8 @@ set(QUORB_GAMES_DIR games)
 set(QUORB_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quorb)
 
 install(TARGETS quorb RUNTIME DESTINATION ${QUORB_GAMES_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/assets/${QUORB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${PROJECT_SOURCE_DIR}/assets/${QUORB_APP_ID}.metainfo.xml.in ${QUORB_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${QUORB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/quorb-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -62,7 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Native Wayland needs Qt's Wayland platform plugin; under X the program runs without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORB_HOMEPAGE_URL}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORB_HOMEPAGE_LINK}")
 # The debug information stays in the build tree's program; the package's copy is stripped.
 set(CPACK_STRIP_FILES ON)
 # Install into a staging root with the real prefix, so that the desktop entry names /usr/games/quorb.
