@@ -182,8 +182,9 @@ TEST_F(OnScreen, MainShowsTheBallTheNavyWindowAndTheCreditLine) {
   EXPECT_GT(countIn(after, answerBox, [](QColor c) { return c == QColor(0, 0, 64); }), 2000) << "on navy";
 }
 
-TEST_F(OnScreen, TheLongAnswerWrapsInsideTheBoxAndIsCutOffAtItsEdge) {
-  main->txtAnswear.setText(main->Answers(22));
+TEST_F(OnScreen, ALongTextWrapsInsideTheBoxAndIsCutOffAtItsEdge) {
+  // Longer than any answer: two of the longest.
+  main->txtAnswear.setText(main->Answers(21) + " " + main->Answers(21));
   const QImage shot = screenshot(*main, QStringLiteral("main_long_answer"));
   const auto text = onNavy;
   EXPECT_GT(countIn(shot, QRect(184, 210, 81, 15), text), 30) << "text down to the box's last rows";

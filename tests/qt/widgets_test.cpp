@@ -63,11 +63,12 @@ TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
   EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::white));
   EXPECT_FALSE(box->isReadOnly());
 
-  main->txtAnswear.setText(main->Answers(22));
+  // Every answer fits the box; a text of two of the longest does not, and is cut off.
+  main->txtAnswear.setText(main->Answers(21) + " " + main->Answers(21));
   ft::settle();
   // A plain-text layout measures its height in lines.
   const double lines = box->document()->documentLayout()->documentSize().height();
-  EXPECT_GT(lines, 1.0) << "the long answer wraps";
+  EXPECT_GT(lines, 1.0) << "the long text wraps";
   EXPECT_GT(lines * QFontMetrics(box->font()).lineSpacing(), box->viewport()->height())
       << "and does not fit: it is cut off";
   EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "it stays at its first line";

@@ -74,8 +74,8 @@ TEST_F(Win32Backend, AnswerBoxWrapsWithoutScrollingAndTheSinkIsASingleLine) {
   EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL | ES_AUTOHSCROLL), 0u);
   EXPECT_EQ(GetWindowLongPtrW(answer, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "no border";
 
-  // Entry 22, with the address, is longer than the box holds: it wraps, and the box stays at its top.
-  const std::string longest = main->Answers(22);
+  // Two of the longest answers are more than the box holds: the text wraps, and the box stays at its top.
+  const std::string longest = main->Answers(21) + " " + main->Answers(21);
   main->txtAnswear.setText(longest);
   EXPECT_EQ(main->txtAnswear.text(), longest);
   EXPECT_GT(SendMessageW(answer, EM_GETLINECOUNT, 0, 0), 4);
