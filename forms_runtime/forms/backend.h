@@ -68,6 +68,10 @@ Point outerPosition(const Form& form);
 void moveTo(Form& form, Point outer);
 // The move has been applied by the window system; now keep it on screen for one frame.
 void holdFrame(Form& form);
+// Whether the user has asked the system for less motion (animations off), as it stands now: asked at the
+// first move of a form that was still, so never while the program is idle. While it holds, the form's
+// moves reach neither the backend's moveTo nor the contents, and holdFrame still holds each frame.
+bool reducedMotion();
 
 void setText(TextBox& box, const std::string& text);
 std::string text(const TextBox& box);

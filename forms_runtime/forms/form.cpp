@@ -8,6 +8,7 @@
 #include "forms/backend.h"
 #include "forms/fatal.h"
 #include "forms/internal.h"
+#include "forms/moves.h"
 #include "forms/runtime.h"
 
 namespace forms {
@@ -35,22 +36,22 @@ PixelRect Form::clientPixels() const { return Bounds{0, 0, props_.clientWidth, p
 
 Twips Form::Top() const {
   requireLoaded();
-  return pixelsToTwips(backend::outerPosition(*this).y);
+  return pixelsToTwips(internal::formPosition(*this).y);
 }
 
 Twips Form::Left() const {
   requireLoaded();
-  return pixelsToTwips(backend::outerPosition(*this).x);
+  return pixelsToTwips(internal::formPosition(*this).x);
 }
 
 void Form::Top(Twips top) {
   requireLoaded();
-  backend::moveTo(*this, {backend::outerPosition(*this).x, twipsToPixels(top)});
+  internal::moveForm(*this, {internal::formPosition(*this).x, twipsToPixels(top)});
 }
 
 void Form::Left(Twips left) {
   requireLoaded();
-  backend::moveTo(*this, {twipsToPixels(left), backend::outerPosition(*this).y});
+  internal::moveForm(*this, {twipsToPixels(left), internal::formPosition(*this).y});
 }
 
 void Form::Enabled(bool enabled) {

@@ -8,6 +8,7 @@
 #include "forms/backend.h"
 #include "forms/fatal.h"
 #include "forms/internal.h"
+#include "forms/moves.h"
 
 namespace forms {
 
@@ -35,6 +36,7 @@ State& state() {
 void destroy(Form& form) {
   if (state().focus != nullptr && &state().focus->form() == &form) state().focus = nullptr;
   backend::destroyForm(form);
+  internal::forgetMoves(form);
   internal::releaseNatives(form);
 }
 
@@ -140,6 +142,7 @@ void discardAllForms() {
   state().unloaded.clear();
   state().eventDepth = 0;
   state().ended = false;
+  formsStill();
 }
 
 void focusMoved(Control& control) { state().focus = &control; }
@@ -151,7 +154,8 @@ void callHook(HookPoint point, HookSubject subject) {
 
 EventScope::EventScope() { ++state().eventDepth; }
 EventScope::~EventScope() {
-  --state().eventDepth;
+  // Once the program's handlers have returned, its forms are still until the next event moves them.
+  if (--state().eventDepth == 0) formsStill();
   deleteUnloaded();
 }
 

@@ -12,6 +12,7 @@ State& state() {
 
 const std::vector<Step>& steps() { return state().steps; }
 void clearSteps() { state().steps.clear(); }
+void setReducedMotion(bool reduced) { state().reducedMotion = reduced; }
 
 }  // namespace forms::headless
 
@@ -44,5 +45,7 @@ void moveTo(Form& form, Point outer) {
 }
 
 void holdFrame(Form& form) { headless::state().steps.push_back({headless::Step::Hold, form.native()->outer}); }
+
+bool reducedMotion() { return headless::state().reducedMotion; }
 
 }  // namespace forms::backend

@@ -24,6 +24,10 @@ struct Step {
 const std::vector<Step>& steps();
 void clearSteps();
 
+// The system's setting for less motion, which a real one lets the user switch; off unless a test turns
+// it on.
+void setReducedMotion(bool reduced);
+
 // What has been read out to a screen reader: how many times, and the last text.
 struct Announced {
   int count = 0;

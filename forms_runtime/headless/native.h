@@ -24,6 +24,7 @@ struct State {
   Announced announced;
   int placed = 0;  // how many forms the default placement has put on the screen
   bool quitRequested = false;  // quit() came, and the next event loop returns at once
+  bool reducedMotion = false;
 };
 
 State& state();

@@ -358,6 +358,12 @@ var QuorbPage = (function () {
       section.style.top = y + 'px';
     },
 
+    // The user's system or browser asks for less motion; asked as each shake starts, so that a change
+    // counts from the next consultation.
+    reducedMotion: function () {
+      return !!window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    },
+
     // One display frame: the frame that shows the move is drawn, then the program goes on, so that the
     // next move lands in the next frame.
     holdFrame: function () {

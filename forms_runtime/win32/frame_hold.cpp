@@ -1,5 +1,5 @@
 // The hold of one display frame after a window moves: the compositor's next frame, or one refresh period
-// from the start of the move.
+// from the start of the move; and the system's setting that asks for no moves at all.
 #include "native.h"
 
 namespace forms::win32 {
@@ -128,6 +128,13 @@ void holdFrame(Form& form) {
   GdiFlush();
   static Waiter waiter;
   waiter.waitUntil(start + refreshPeriodOf(hwnd));
+}
+
+// "Show animations in Windows" (Ease of Access), off for less motion. Systems before Vista have no such
+// setting and refuse the question: animations are on there.
+bool reducedMotion() {
+  BOOL animations = TRUE;
+  return SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0) && !animations;
 }
 
 }  // namespace forms::backend

@@ -35,11 +35,14 @@ ensure_packages() {
 # What building and starting the Linux program needs, on a virtual display too (scripts/run).
 QUORB_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev qt6-base-private-dev qt6-wayland
   libxcb1-dev libfontconfig-dev fonts-dejavu-core xvfb xauth openbox x11-utils imagemagick)
-# What building and testing it needs besides.
+# What building and testing it needs besides. The settings portal, GSettings with dconf and
+# python3-dbus: the desktop's setting for less motion in a session of the tests' own.
 QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdotool python3 python3-pil
   fonts-urw-base35 desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file lintian man-db
   mutter kwin-wayland sway xwayland grim dbus-daemon x11-xserver-utils dbus at-spi2-core python3-pyatspi
-  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin)
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin
+  xdg-desktop-portal xdg-desktop-portal-gtk gsettings-desktop-schemas dconf-service dconf-gsettings-backend
+  python3-dbus python3-gi)
 # What the Windows program and its tests under Wine need.
 # fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
 # python3: the build run-length encodes the pictures; python3-pil: the tests compare screenshots with them.

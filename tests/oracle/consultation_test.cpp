@@ -2,6 +2,10 @@
 // draw's repeat avoidance on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "headless.h"
 #include "support/program.h"
 #include "support/scripted_draws.h"
@@ -80,6 +84,64 @@ TEST_F(Consultation, TheEndsOfTheTableAreReachable) {
   EXPECT_EQ(main->txtAnswear.text(), "What?");
   pressTheBall(*main);
   EXPECT_EQ(main->txtAnswear.text(), "Yes");
+}
+
+// Where the program reads the form at each frame of a consultation: what ShakeBall's arithmetic sees.
+std::vector<std::pair<float, float>> readBackAtEachFrame(Main& main) {
+  std::vector<std::pair<float, float>> seen;
+  forms::testing::onEachFrame([&](forms::Form& form) { seen.emplace_back(form.Top(), form.Left()); });
+  pressTheBall(main);
+  forms::testing::onEachFrame(nullptr);
+  return seen;
+}
+
+std::size_t count(forms::headless::Step::Kind kind) {
+  const auto& steps = forms::headless::steps();
+  return static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), [&](const auto& s) { return s.kind == kind; }));
+}
+
+// These tests turn the system's setting for less motion on, each for itself: it is what they are about.
+// The consultation without it is the one above, with the setting off as a system has it by default.
+TEST_F(Consultation, WithLessMotionNothingMovesYetEachFrameIsHeldAndTheProgramReadsTheShakeBack) {
+  ScriptedDraws draws({drawFor(4), drawFor(9)});
+  const std::vector<std::pair<float, float>> moving = readBackAtEachFrame(*main);
+  ASSERT_EQ(count(forms::headless::Step::Move), static_cast<std::size_t>(Main::kShake.moves()));
+  const forms::PixelRect before = forms::testing::clientArea(*main);
+  forms::headless::clearSteps();
+
+  forms::headless::setReducedMotion(true);
+  const std::vector<std::pair<float, float>> still = readBackAtEachFrame(*main);
+  EXPECT_EQ(still, moving) << "the positions read back follow the same arithmetic";
+  EXPECT_EQ(count(forms::headless::Step::Move), 0u) << "the window's move is never asked for";
+  const forms::headless::Point at{before.left, before.top};
+  EXPECT_EQ(forms::headless::steps(), std::vector<forms::headless::Step>(static_cast<std::size_t>(Main::kShake.moves()),
+                                                                         {forms::headless::Step::Hold, at}))
+      << "each move's frame is held where the window stays";
+  EXPECT_EQ(main->txtAnswear.text(), main->Answers(9));
+  EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+  EXPECT_EQ(main->Top(), forms::pixelsToTwips(before.top)) << "the form reads back where its window is once still";
+}
+
+// The setting is read as a consultation's shake starts, so a change reaches the next consultation and
+// never splits a shake in two.
+TEST_F(Consultation, TheSettingForLessMotionIsReadAsEachShakeStarts) {
+  int frame = 0;
+  forms::testing::onEachFrame([&](forms::Form&) {
+    if (++frame == 3) forms::headless::setReducedMotion(true);
+  });
+  pressTheBall(*main);
+  EXPECT_EQ(count(forms::headless::Step::Move), static_cast<std::size_t>(Main::kShake.moves()))
+      << "turned on during a shake: that shake runs to its end";
+  forms::testing::onEachFrame(nullptr);
+
+  forms::headless::clearSteps();
+  pressTheBall(*main);
+  EXPECT_EQ(count(forms::headless::Step::Move), 0u) << "the next consultation moves nothing";
+
+  forms::headless::setReducedMotion(false);
+  forms::headless::clearSteps();
+  pressTheBall(*main);
+  EXPECT_EQ(count(forms::headless::Step::Move), static_cast<std::size_t>(Main::kShake.moves())) << "turned off again";
 }
 
 struct RepeatCase {

@@ -96,6 +96,11 @@ class Browser:
         """The keyboard's menu key, which WebDriver's key table lacks."""
         raise NotImplementedError
 
+    def prefer_reduced_motion(self, on):
+        """The user's wish for less motion, as the browser tells pages (prefers-reduced-motion), on or
+        back to the browser's own."""
+        raise NotImplementedError
+
     def screenshot(self):
         """The viewport in device pixels, as an RGB image."""
         raise NotImplementedError
@@ -165,6 +170,11 @@ class Chromium(Browser):
         key = {"key": "ContextMenu", "code": "ContextMenu", "windowsVirtualKeyCode": 93, "nativeVirtualKeyCode": 93}
         self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
         self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
+    def prefer_reduced_motion(self, on):
+        # The media feature as DevTools emulates it; an empty value gives the page the browser's own again.
+        feature = {"name": "prefers-reduced-motion", "value": "reduce" if on else ""}
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [feature]})
 
     def screenshot(self):
         return Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
@@ -290,6 +300,15 @@ class Firefox(Browser):
                 const key = new window.KeyboardEvent("", {key: "ContextMenu", code: "ContextMenu", keyCode: 93});
                 tip.keydown(key);
                 tip.keyup(key);""")
+        finally:
+            self._command("Marionette:SetContext", {"value": "content"})
+
+    def prefer_reduced_motion(self, on):
+        # Firefox's own preference for it, which otherwise follows the system's setting.
+        self._command("Marionette:SetContext", {"value": "chrome"})
+        try:
+            self.run("if (arguments[0]) Services.prefs.setIntPref('ui.prefersReducedMotion', 1);"
+                     "else Services.prefs.clearUserPref('ui.prefersReducedMotion');", on)
         finally:
             self._command("Marionette:SetContext", {"value": "content"})
 

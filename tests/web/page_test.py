@@ -34,10 +34,12 @@ BALL = (224, 310)  # a point on the ball's bottom slice, clear of the disc and t
 HELP_LABEL = (8, 24, 169, 73)
 
 
-# Records Main's position at every animation frame and every position the page writes into its style;
-# returns once two frames are recorded, so that what the test does next starts after the first.
+# Records Main's position at every animation frame and every position the page writes into its style,
+# and the frame by which the answer box, empty until then, shows an answer; returns once two frames are
+# recorded, so that what the test does next starts after the first.
 RECORDER = """
 const main = document.querySelector(arguments[0]);
+const box = main.querySelector('textarea[data-control=txtAnswear]');
 const at = (style) => { const s = document.createElement('div').style; s.cssText = style || '';
                         return [parseFloat(s.left), parseFloat(s.top)]; };
 const record = window.quorbRecord = {frames: [], writes: [], stop: false};
@@ -47,6 +49,7 @@ new MutationObserver((changes) => {
 }).observe(main, {attributes: true, attributeFilter: ['style'], attributeOldValue: true});
 const started = arguments[arguments.length - 1];
 const frame = () => { record.frames.push([parseFloat(main.style.left), parseFloat(main.style.top)]);
+                      if (record.answerAt === undefined && box.value) record.answerAt = record.frames.length;
                       if (record.frames.length === 2) started();
                       if (!record.stop) requestAnimationFrame(frame); };
 requestAnimationFrame(frame);
@@ -149,6 +152,14 @@ class PageTest(unittest.TestCase):
         unseen = set(writes) - set(frames)
         self.assertFalse(unseen, f"positions written but shown in no frame: {unseen}")
 
+    def consult(self):
+        """A consultation by a press on the ball, recorded from an empty answer box until it is over."""
+        self.browser.run(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value = '';")
+        self.record()
+        self.press_in_client(*BALL)
+        self.browser.wait_for("window.quorbRecord.answerAt !== undefined")
+        return self.recorded()
+
     def open_menu_by_press(self):
         self.press_in_client(*BALL, button="right")
         self.browser.wait_for("document.querySelector('[role=menu].popup-menu')")
@@ -227,6 +238,30 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text("#announcer").strip(), answer)
         self.assertEqual(self.focused()[0], "txtGetFocas")
         self.assertEqual(self.context_menus(), [])
+
+    # This test turns the browser's preference for less motion on for itself, as it is what the test is
+    # about; before it and once it is back to the browser's own, the panel shakes.
+    def test_less_motion_holds_the_panel_still_for_the_frames_of_a_shake(self):
+        b = self.start()
+        start = tuple(b.run(f"const s = document.querySelector('{MAIN}').style;"
+                            "return [parseFloat(s.left), parseFloat(s.top)];"))
+        reduced = "matchMedia('(prefers-reduced-motion: reduce)').matches"
+        self.assertFalse(b.run(f"return {reduced};"), "the browser's own setting")
+        self.check_shake(self.consult(), start)
+        moves = texts.shake_moves(SOURCE)
+        b.prefer_reduced_motion(True)
+        try:
+            b.wait_for(reduced)
+            still = self.consult()
+            self.assertEqual({tuple(p) for p in still["frames"]}, {start}, "the panel never moves")
+            self.assertEqual(still["writes"], [], "no position is written")
+            self.assertGreater(still["answerAt"], moves, "the answer comes after a frame for each move")
+            self.assertIn(self.answer(), self.answers)
+            self.assertEqual(self.focused()[0], "txtGetFocas")
+        finally:
+            b.prefer_reduced_motion(False)
+        b.wait_for(f"!{reduced}")
+        self.check_shake(self.consult(), start)
 
     def test_right_press_menu_help_locks_main_until_back(self):
         self.start()

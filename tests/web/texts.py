@@ -17,3 +17,10 @@ def answers(source, homepage):
     entry = int(re.search(r"kHomepageEntry = (\d+);", header).group(1))
     found[entry - 1] += homepage
     return found
+
+
+def shake_moves(source):
+    """How many moves a consultation's shake makes, as Main's shake plan (main_window/main_form.h) has it."""
+    with open(os.path.join(source, "main_window", "main_form.h")) as f:
+        header = f.read()
+    return 2 * int(re.search(r"movesPerDirection = (\d+)", header).group(1))

@@ -2,7 +2,9 @@
 // fit, the painted pixels, real double-clicks, the dialog keys, the frame hold and the fatal report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import_slot.h"
@@ -279,6 +281,70 @@ TEST_F(Win32Backend, NoPositionOfTheShakeIsHeldLessThanOneDisplayFrame) {
     EXPECT_GE(next - moveStarts[i], period) << "move " << i << " held " << (next - moveStarts[i]) * 1000 / period
                                             << " thousandths of a frame";
   }
+}
+
+// "Show animations in Windows" turned off for as long as it lives, and put back as it was: the tests
+// that use it are about that setting. fWinIni 0: the session's value only, nothing written to the profile.
+class AnimationsOff {
+ public:
+  AnimationsOff() {
+    SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &before_, 0);
+    taken = set(FALSE);
+  }
+  ~AnimationsOff() { set(before_); }
+  AnimationsOff(const AnimationsOff&) = delete;
+  AnimationsOff& operator=(const AnimationsOff&) = delete;
+  bool taken = false;
+
+ private:
+  static bool set(BOOL on) {
+    return SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(static_cast<INT_PTR>(on)), 0) != 0;
+  }
+  BOOL before_ = TRUE;
+};
+
+// Where the window is at each frame of a consultation, and where the program reads the form there.
+struct Frames {
+  std::vector<POINT> window;
+  std::vector<std::pair<float, float>> readBack;
+};
+Frames consultAndWatch(Main& main) {
+  Frames frames;
+  ft::onEachFrame([&](forms::Form& form) {
+    RECT outer;
+    GetWindowRect(hwndOf(form), &outer);
+    frames.window.push_back({outer.left, outer.top});
+    frames.readBack.emplace_back(form.Top(), form.Left());
+  });
+  ft::press(main, 224, 320, forms::vbLeftButton);
+  ft::settle();
+  ft::onEachFrame(nullptr);
+  return frames;
+}
+bool movedFrom(const Frames& frames, POINT start) {
+  return std::any_of(frames.window.begin(), frames.window.end(),
+                     [&](POINT at) { return at.x != start.x || at.y != start.y; });
+}
+
+// The window shakes by default, before the setting is turned off and after it is back.
+TEST_F(Win32Backend, WithAnimationsOffAConsultationMovesNothingYetReadsTheShakeBack) {
+  RECT outer;
+  GetWindowRect(hwndOf(*main), &outer);
+  const POINT start{outer.left, outer.top};
+  const Frames shaking = consultAndWatch(*main);
+  ASSERT_TRUE(movedFrom(shaking, start));
+  ASSERT_EQ(shaking.readBack.size(), static_cast<std::size_t>(Main::kShake.moves()));
+  {
+    AnimationsOff off;
+    ASSERT_TRUE(off.taken) << "the system keeps the setting";
+    const Frames still = consultAndWatch(*main);
+    EXPECT_FALSE(movedFrom(still, start));
+    EXPECT_EQ(still.window.size(), shaking.window.size()) << "each frame is held all the same";
+    EXPECT_EQ(still.readBack, shaking.readBack);
+    EXPECT_EQ(main->txtAnswear.text(), main->Answers(9));
+    EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+  }
+  EXPECT_TRUE(movedFrom(consultAndWatch(*main), start)) << "read again at the next consultation";
 }
 
 // A move the system refuses in the middle of the shake is let go: the consultation goes on to its answer,
