@@ -29,6 +29,14 @@ struct Native {
   int dpi = 96;               // forms only: the dots per inch of the monitor the window is on
   HWND lastFocus = nullptr;   // forms only: the control that had the focus when the form was deactivated
   LONGLONG moveStart = 0;     // forms only: when the last move not yet held began, in counter ticks
+  // Forms only: where the system or the user last put the window's outer corner, in device pixels and in
+  // the logical ones read there; and where the form's own last move asked for it, in both.
+  struct Corner {
+    POINT device;
+    backend::Point logical;
+  };
+  std::optional<Corner> placed;
+  std::optional<Corner> asked;
 };
 
 }  // namespace forms
@@ -143,6 +151,8 @@ void bind(HWND hwnd, Control& control);
 // to formMessage.
 LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Where a form's window has its outer corner, in device pixels.
+POINT outerCorner(const Form& form);
 
 // The button of a WM_xBUTTONDOWN, and the Shift value of the keys held with it.
 std::int16_t buttonOf(UINT message);
