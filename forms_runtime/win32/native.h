@@ -121,6 +121,15 @@ HBRUSH brushFor(Color color, HBRUSH& ownBrush);
 inline constexpr wchar_t kBitmapFace[] = L"MS Sans Serif";
 inline constexpr wchar_t kTrueTypeFace[] = L"Microsoft Sans Serif";
 HFONT defaultFont(int dpi);
+// A font's measures for laying out text: the height of its lines, and the width of the alphabet's 52 letters
+// (both cases), which stands for the width of its text. The layout's boxes were measured in 8 points of
+// MS Sans Serif at 96 dpi: they hold their texts as at 96 dpi when scaled by these measures.
+struct FontMeasure {
+  int lineHeight;
+  int letters;
+};
+inline constexpr FontMeasure kLayoutFont{13, 323};
+FontMeasure measure(HFONT font);
 // The program's icon, at the system's large or small icon size: every form's class shows it.
 HICON programIcon(bool small);
 // The pictures come in sets drawn for these dpis, to be shown one to one.
@@ -180,6 +189,10 @@ std::optional<LRESULT> childMessage(Container& container, UINT message, WPARAM w
 // Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
 // the dpi has changed.
 void placeChildren(Container& container);
+// What a windowed control's kind does once it has the font for its form's dpi: a text box fits its text
+// area to it; the others nothing.
+void fontApplied(TextBox& box);
+void fontApplied(const Control& other);
 // What a container draws beneath its window-less controls, after its colour: a frame's edge and caption.
 void paintDecoration(const Frame& frame, HDC dc);
 void paintDecoration(const Control& other, HDC dc);

@@ -2,11 +2,13 @@
 // every answer whole in the answer box. Run once per dpi, each in a Wine session of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "native.h"
+#include "oracle/settings.h"
 #include "support/program.h"
 #include "support/scripted_draws.h"
 
@@ -88,6 +90,48 @@ TEST_F(ShakeAtTheScreensDpi, EndsEachConsultationAtTheDevicePixelItStartedFrom) 
     }
   }
   ft::onEachFrame({});
+}
+
+// Every answer, the home page's with the address the build shows, is whole in the answer box: on the lines
+// the box shows from its top, as many as at 96 dpi, and inside both the box's window and its text area.
+using AnswersAtTheScreensDpi = AtTheScreensDpi;
+TEST_F(AnswersAtTheScreensDpi, EveryAnswerIsWholeInTheBoxsVisibleLines) {
+  ASSERT_TRUE(main->Answers(kHomepageEntry).ends_with(kHomepageUrl));
+  HWND box = hwndOf(main->txtAnswear);
+  RECT client;
+  RECT area;
+  GetClientRect(box, &client);
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const forms::win32::FontMeasure font =
+      forms::win32::measure(reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  const LONG right = std::min(client.right, area.right);
+  const LONG bottom = std::min(client.bottom, area.bottom);
+  const int visibleLines = (bottom - area.top) / font.lineHeight;
+  EXPECT_EQ(visibleLines, main->txtAnswear.pixelRect().height / forms::win32::kLayoutFont.lineHeight)
+      << "as many lines as the box shows at 96 dpi";
+  HDC dc = GetDC(box);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  for (int i = AnswerTable::lower; i <= AnswerTable::upper; ++i) {
+    const std::string& answer = main->Answers(i);
+    SCOPED_TRACE(answer);
+    main->txtAnswear.setText(answer);
+    const auto lines = static_cast<int>(SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    EXPECT_LE(lines, visibleLines);
+    EXPECT_EQ(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    // Each line's text ends inside the box: the edit wraps at its text area, which must lie in the window.
+    const std::wstring text = forms::win32::wide(answer);
+    for (int line = 0; line < lines; ++line) {
+      const auto start = static_cast<int>(SendMessageW(box, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+      const auto length = static_cast<int>(SendMessageW(box, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+      const LRESULT at = SendMessageW(box, EM_POSFROMCHAR, static_cast<WPARAM>(start), 0);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, text.c_str() + start, length, &extent);
+      EXPECT_LE(static_cast<short>(LOWORD(at)) + extent.cx, right) << "line " << line;
+      EXPECT_LE(static_cast<short>(HIWORD(at)) + font.lineHeight, bottom) << "line " << line;
+    }
+  }
+  SelectObject(dc, old);
+  ReleaseDC(box, dc);
 }
 
 }  // namespace
