@@ -108,14 +108,24 @@ Placement placementOf(const Control& control) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+void fontApplied(const Control&) {}
+
+namespace {
+
+void applyFont(Control& child) {
+  SendMessageW(child.native()->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scaleOf(child).dpi)), FALSE);
+  visitWindowedChild(child, [](auto& control) { fontApplied(control); });
+}
+
+}  // namespace
+
 void createChildren(Container& container) {
   HWND parent = container.native()->hwnd;
-  HFONT font = defaultFont(scaleOf(container).dpi);
   for (Control* child : container.children()) {
     if (!child->windowed()) continue;
     internal::setNative(*child, new Native);
     visitWindowedChild(*child, [parent](auto& control) { create(control, parent); });
-    SendMessageW(child->native()->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    applyFont(*child);
     // Each control has its own id, which the keyboard's dialog handling reports in WM_COMMAND.
     SetWindowLongPtrW(child->native()->hwnd, GWLP_ID, ++state().lastControlId);
     // Siblings declared later lie on top, as in the layout table.
@@ -125,13 +135,12 @@ void createChildren(Container& container) {
 }
 
 void placeChildren(Container& container) {
-  const Scale scale = scaleOf(container);
   for (Control* child : container.children()) {
     if (!child->windowed() || child->native() == nullptr) continue;
     const Placement at = placementOf(*child);
     check(SetWindowPos(child->native()->hwnd, nullptr, at.x, at.y, at.width, at.height, SWP_NOZORDER | SWP_NOACTIVATE),
           "SetWindowPos (" + child->name() + ")");
-    SendMessageW(child->native()->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont(scale.dpi)), FALSE);
+    applyFont(*child);
     if (Container* inner = child->asContainer()) placeChildren(*inner);
   }
 }

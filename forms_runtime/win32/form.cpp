@@ -59,6 +59,12 @@ void fitClientArea(Form& form) {
 
 }  // namespace
 
+POINT outerCorner(const Form& form) {
+  RECT outer;
+  check(GetWindowRect(form.native()->hwnd, &outer), "GetWindowRect (" + form.name() + ")");
+  return {outer.left, outer.top};
+}
+
 LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
@@ -85,6 +91,9 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_DPICHANGED: {
       form.native()->dpi = HIWORD(wParam);
+      // Logical places read at the old dpi stand for other device places now.
+      form.native()->placed.reset();
+      form.native()->asked.reset();
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -149,19 +158,33 @@ void showForm(Form& form) {
 
 void setEnabled(Form& form, bool enabled) { EnableWindow(form.native()->hwnd, enabled ? TRUE : FALSE); }
 
+// Logical pixels hold only some device positions above 96 dpi, so the form keeps two places besides its
+// window's: where the system or the user put the window, which a move back to its logical place returns
+// to exactly, and where the form's own last move went, which reads back as the logical place asked for.
 Point outerPosition(const Form& form) {
-  RECT outer;
-  win32::check(GetWindowRect(form.native()->hwnd, &outer), "GetWindowRect (" + form.name() + ")");
+  const POINT device = win32::outerCorner(form);
+  const auto& asked = form.native()->asked;
+  if (asked && asked->device.x == device.x && asked->device.y == device.y) return asked->logical;
   const win32::Scale scale{form.native()->dpi};
-  return {scale.toLogical(outer.left), scale.toLogical(outer.top)};
+  return {scale.toLogical(device.x), scale.toLogical(device.y)};
 }
 
 void moveTo(Form& form, Point outer) {
-  const win32::Scale scale{form.native()->dpi};
+  Native& native = *form.native();
+  const win32::Scale scale{native.dpi};
+  const POINT now = win32::outerCorner(form);
+  // A window found anywhere but where the form's last move put it is at rest where someone else put it.
+  if (!native.asked || native.asked->device.x != now.x || native.asked->device.y != now.y) {
+    native.placed = Native::Corner{now, {scale.toLogical(now.x), scale.toLogical(now.y)}};
+  }
+  // Each axis on its own: the one the move leaves alone stays at its device pixel.
+  const Native::Corner& placed = *native.placed;
+  const POINT device{outer.x == placed.logical.x ? placed.device.x : scale.toDevice(outer.x),
+                     outer.y == placed.logical.y ? placed.device.y : scale.toDevice(outer.y)};
+  native.asked = Native::Corner{device, outer};
   win32::moveStarting(form);
   // A move the system refuses is ignored (see fail()): the form's place is read back from its window.
-  SetWindowPos(form.native()->hwnd, nullptr, scale.toDevice(outer.x), scale.toDevice(outer.y), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(native.hwnd, nullptr, device.x, device.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace forms::backend

@@ -29,6 +29,14 @@ struct Native {
   int dpi = 96;               // forms only: the dots per inch of the monitor the window is on
   HWND lastFocus = nullptr;   // forms only: the control that had the focus when the form was deactivated
   LONGLONG moveStart = 0;     // forms only: when the last move not yet held began, in counter ticks
+  // Forms only: where the system or the user last put the window's outer corner, in device pixels and in
+  // the logical ones read there; and where the form's own last move asked for it, in both.
+  struct Corner {
+    POINT device;
+    backend::Point logical;
+  };
+  std::optional<Corner> placed;
+  std::optional<Corner> asked;
 };
 
 }  // namespace forms
@@ -113,6 +121,15 @@ HBRUSH brushFor(Color color, HBRUSH& ownBrush);
 inline constexpr wchar_t kBitmapFace[] = L"MS Sans Serif";
 inline constexpr wchar_t kTrueTypeFace[] = L"Microsoft Sans Serif";
 HFONT defaultFont(int dpi);
+// A font's measures for laying out text: the height of its lines, and the width of the alphabet's 52 letters
+// (both cases), which stands for the width of its text. The layout's boxes were measured in 8 points of
+// MS Sans Serif at 96 dpi: they hold their texts as at 96 dpi when scaled by these measures.
+struct FontMeasure {
+  int lineHeight;
+  int letters;
+};
+inline constexpr FontMeasure kLayoutFont{13, 323};
+FontMeasure measure(HFONT font);
 // The program's icon, at the system's large or small icon size: every form's class shows it.
 HICON programIcon(bool small);
 // The pictures come in sets drawn for these dpis, to be shown one to one.
@@ -143,6 +160,8 @@ void bind(HWND hwnd, Control& control);
 // to formMessage.
 LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Where a form's window has its outer corner, in device pixels.
+POINT outerCorner(const Form& form);
 
 // The button of a WM_xBUTTONDOWN, and the Shift value of the keys held with it.
 std::int16_t buttonOf(UINT message);
@@ -170,6 +189,10 @@ std::optional<LRESULT> childMessage(Container& container, UINT message, WPARAM w
 // Puts every windowed control of a container at its place for the form's dpi, with the font for it, when
 // the dpi has changed.
 void placeChildren(Container& container);
+// What a windowed control's kind does once it has the font for its form's dpi: a text box fits its text
+// area to it; the others nothing.
+void fontApplied(TextBox& box);
+void fontApplied(const Control& other);
 // What a container draws beneath its window-less controls, after its colour: a frame's edge and caption.
 void paintDecoration(const Frame& frame, HDC dc);
 void paintDecoration(const Control& other, HDC dc);

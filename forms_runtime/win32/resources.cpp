@@ -16,18 +16,27 @@ HFONT createFont(int em, const wchar_t* face) {
   return check(font, "CreateFontW " + utf8(face));
 }
 
-// Whether GDI gave the face asked for, at exactly this character height: a bitmap face has only a few sizes,
-// and for any other it hands out its nearest one, or another face when it is missing.
-bool isExact(HFONT font, int em, std::wstring_view face) {
+// What GDI gave for a font: its face, its character height and its measures.
+struct Given {
+  std::wstring face;
+  int em = 0;
+  FontMeasure measure{};
+};
+
+Given given(HFONT font) {
+  static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   HDC dc = check(GetDC(nullptr), "GetDC (screen)");
   HGDIOBJ old = SelectObject(dc, font);
-  wchar_t chosen[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, chosen);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
   TEXTMETRICW metrics{};
-  const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
+  SIZE letters{};
+  const bool measured = GetTextMetricsW(dc, &metrics) && GetTextExtentPoint32W(dc, kLetters, 52, &letters);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  return measured && face == chosen && metrics.tmHeight - metrics.tmInternalLeading == em;
+  if (!measured) fail("GetTextMetricsW " + utf8(face));
+  return {face, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading),
+          {static_cast<int>(metrics.tmHeight), static_cast<int>(letters.cx)}};
 }
 
 // Whether the user has switched high contrast on.
@@ -49,16 +58,26 @@ Color shownAs(Color color) {
 
 }  // namespace
 
-// 8 points of MS Sans Serif, the face in which the layout's boxes were measured. It is a bitmap face; at a dpi
-// whose 8 points it has no size for, its TrueType twin Microsoft Sans Serif draws the same letters at that size.
+FontMeasure measure(HFONT font) { return given(font).measure; }
+
+// 8 points of MS Sans Serif, the face in which the layout's boxes were measured. It is a bitmap face, which
+// GDI gives only at the sizes it has (for any other its nearest one, or another face where it is missing). At a
+// dpi whose 8 points it lacks, its TrueType twin Microsoft Sans Serif draws the same letters: at the largest
+// size up to 8 points whose letters are no wider than the layout's font scaled to the dpi, so that texts wrap
+// in their boxes as at 96 dpi (hinting widens a scalable face's letters unevenly, and the face GDI puts in
+// its place where it is missing may be wider still).
 HFONT defaultFont(int dpi) {
   auto& fonts = state().fonts;
   if (auto found = fonts.find(dpi); found != fonts.end()) return found->second;
   const int em = MulDiv(8, dpi, 72);
   HFONT font = createFont(em, kBitmapFace);
-  if (!isExact(font, em, kBitmapFace)) {
-    DeleteObject(font);
-    font = createFont(em, kTrueTypeFace);
+  if (const Given bitmap = given(font); bitmap.face != kBitmapFace || bitmap.em != em) {
+    const int widest = MulDiv(kLayoutFont.letters, dpi, 96);
+    for (int size = em;; --size) {
+      DeleteObject(font);
+      font = createFont(size, kTrueTypeFace);
+      if (size == 1 || given(font).measure.letters <= widest) break;
+    }
   }
   fonts.emplace(dpi, font);
   return font;

@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace forms::win32 {
 
 void create(TextBox& box, HWND parent) {
@@ -18,6 +20,31 @@ void create(TextBox& box, HWND parent) {
   bind(hwnd, box);
   check(SetWindowSubclass(hwnd, textBoxKeysProc, 2, 0), "SetWindowSubclass (keys of " + box.name() + ")");
   exposeTextBox(box);
+}
+
+// A multi-line box holds its text as at 96 dpi, where the layout measured it: its text area is its size in
+// the layout scaled by the font's measures against the layout font's, from the box's edges (the bitmap face
+// has no margins at 96 dpi). Where the font is larger than the dpi's scale, the box grows to hold the area.
+void fontApplied(TextBox& box) {
+  if (!box.props().multiLine) return;
+  HWND hwnd = box.native()->hwnd;
+  const FontMeasure font = measure(defaultFont(scaleOf(box).dpi));
+  const PixelRect layout = box.pixelRect();
+  const RECT area{0, 0, MulDiv(layout.width, font.letters, kLayoutFont.letters),
+                  MulDiv(layout.height, font.lineHeight, kLayoutFont.lineHeight)};
+  SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+  RECT client;
+  RECT outer;
+  check(GetClientRect(hwnd, &client), "GetClientRect (" + box.name() + ")");
+  check(GetWindowRect(hwnd, &outer), "GetWindowRect (" + box.name() + ")");
+  if (area.right > client.right || area.bottom > client.bottom) {
+    const int width = std::max(area.right, client.right) + (outer.right - outer.left) - client.right;
+    const int height = std::max(area.bottom, client.bottom) + (outer.bottom - outer.top) - client.bottom;
+    check(SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE),
+          "SetWindowPos (text area of " + box.name() + ")");
+  }
+  // Set after any change of size, which gives the box its whole client area again.
+  SendMessageW(hwnd, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&area));
 }
 
 // The box's colours, asked of its container as it paints.

@@ -76,11 +76,11 @@ TEST_F(Win32Backend, AnswerBoxWrapsWithoutScrollingAndTheSinkIsASingleLine) {
   EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL | ES_AUTOHSCROLL), 0u);
   EXPECT_EQ(GetWindowLongPtrW(answer, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "no border";
 
-  // Two of the longest answers are more than the box holds: the text wraps, and the box stays at its top.
-  const std::string longest = main->Answers(21) + " " + main->Answers(21);
+  // The farewell is longer than the box holds: it wraps past the box's five lines, and the box stays at its top.
+  const std::string longest = farewellText();
   main->txtAnswear.setText(longest);
   EXPECT_EQ(main->txtAnswear.text(), longest);
-  EXPECT_GT(SendMessageW(answer, EM_GETLINECOUNT, 0, 0), 4);
+  EXPECT_GT(SendMessageW(answer, EM_GETLINECOUNT, 0, 0), 5);
   EXPECT_EQ(SendMessageW(answer, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 
   HWND sink = hwndOf(main->txtGetFocas);
@@ -128,19 +128,37 @@ TEST_F(Win32Backend, TheDefaultFontFitsTheDesignsTexts) {
   ReleaseDC(nullptr, dc);
 }
 
-// Above 144 dpi the bitmap face has no size for 8 points; its TrueType twin is asked for at the exact height.
-TEST_F(Win32Backend, WhereTheBitmapFaceLacksTheSizeTheFontIsItsTrueTypeTwin) {
+// At 96 dpi the font is the one the layout was measured in. Above 144 dpi the bitmap face has no size for
+// 8 points; its TrueType twin is asked for at the largest size up to 8 points whose letters are no wider than
+// the layout font's scaled to the dpi.
+TEST_F(Win32Backend, WhereTheBitmapFaceLacksTheSizeTheFontIsItsTrueTypeTwinNoWiderThanTheLayouts) {
+  const forms::win32::FontMeasure at96 = forms::win32::measure(forms::win32::defaultFont(96));
+  EXPECT_EQ(at96.lineHeight, forms::win32::kLayoutFont.lineHeight);
+  EXPECT_EQ(at96.letters, forms::win32::kLayoutFont.letters);
   const struct {
     int dpi;
     const char* face;
   } cases[] = {{96, "MS Sans Serif"}, {144, "MS Sans Serif"}, {168, "Microsoft Sans Serif"},
-               {192, "Microsoft Sans Serif"}};
+               {192, "Microsoft Sans Serif"}, {240, "Microsoft Sans Serif"}};
   for (const auto& [dpi, face] : cases) {
     SCOPED_TRACE("dpi " + std::to_string(dpi));
     LOGFONTW asked{};
     ASSERT_NE(GetObjectW(forms::win32::defaultFont(dpi), sizeof asked, &asked), 0);
     EXPECT_EQ(forms::win32::utf8(asked.lfFaceName), face);
-    EXPECT_EQ(asked.lfHeight, -MulDiv(8, dpi, 72));
+    const int em = -asked.lfHeight;
+    if (dpi <= 144) {
+      EXPECT_EQ(em, MulDiv(8, dpi, 72));
+      continue;
+    }
+    EXPECT_LE(em, MulDiv(8, dpi, 72));
+    const int widest = MulDiv(forms::win32::kLayoutFont.letters, dpi, 96);
+    EXPECT_LE(forms::win32::measure(forms::win32::defaultFont(dpi)).letters, widest);
+    if (em < MulDiv(8, dpi, 72)) {
+      asked.lfHeight = -(em + 1);
+      HFONT larger = CreateFontIndirectW(&asked);
+      EXPECT_GT(forms::win32::measure(larger).letters, widest) << "one size larger is too wide";
+      DeleteObject(larger);
+    }
   }
 }
 
