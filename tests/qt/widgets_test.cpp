@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "help_window/help_form.h"
+#include "oracle/oracle.h"
 #include "program_fixture.h"
 #include "support/tab_sample.h"
 
@@ -63,11 +64,12 @@ TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
   EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::white));
   EXPECT_FALSE(box->isReadOnly());
 
-  main->txtAnswear.setText(main->Answers(22));
+  // The home-page answer as a build with a much longer address has it.
+  main->txtAnswear.setText(std::string(kAnswerTexts[kHomepageEntry - 1]) + "https://www.example.com/quorb/home");
   ft::settle();
   // A plain-text layout measures its height in lines.
   const double lines = box->document()->documentLayout()->documentSize().height();
-  EXPECT_GT(lines, 1.0) << "the long answer wraps";
+  EXPECT_GT(lines, 1.0) << "the long text wraps";
   EXPECT_GT(lines * QFontMetrics(box->font()).lineSpacing(), box->viewport()->height())
       << "and does not fit: it is cut off";
   EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "it stays at its first line";

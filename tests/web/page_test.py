@@ -201,6 +201,23 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
                 self.check_pictures(b, scale, f"main@{scale}")
 
+    def test_every_answer_fits_the_answer_box_at_scales_1_to_3(self):
+        # The box shows no scroll bars: what its lines need beyond its client area is cut off. Each
+        # answer is written into it as the program writes it, and measured as the browser lays it out.
+        measure = """
+            const box = document.querySelector(arguments[0]);
+            return arguments[1].map((text) => { box.value = text;
+              return [box.scrollWidth, box.scrollHeight, box.clientWidth, box.clientHeight]; });"""
+        for scale in (1, 1.5, 2, 3):
+            with self.subTest(scale=scale), browser.start(BROWSER, scale=scale) as b:
+                self.start(b)
+                self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
+                sizes = b.run(measure, f"{MAIN} textarea[data-control=txtAnswear]", self.answers)
+                self.assertEqual(len(sizes), len(self.answers))
+                for text, (needs_width, needs_height, width, height) in zip(self.answers, sizes):
+                    self.assertLessEqual(needs_height, height, f"{text!r} needs {needs_height} px of {height}")
+                    self.assertLessEqual(needs_width, width, f"{text!r} needs {needs_width} px of {width}")
+
     @unittest.skipUnless(BROWSER == "chromium", "the screen's scale is changed through Chromium's DevTools protocol")
     def test_a_new_scale_repaints_with_its_set(self):
         # As a zoom or a move to a screen of scale 2 does: the page is painted again with the @2x set.
