@@ -89,8 +89,9 @@ std::string waylandConnectionFailure(int error) {
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  // Qt says a lost connection in words of its own and ends the program without the report.
-  // A thread that finds the Wayland connection gone while another reports it waits in the report.
+  // Qt says a lost connection in words of its own and ends the program without the report. The
+  // Wayland connection is asked whatever the state: a thread of Qt's that finds it gone while the
+  // report is under way on another must wait for the end, not print Qt's words and end first.
   if (qt::runtime().ready && xConnectionLost()) {
     windowSystemFailed("lost the connection to the X display \"" + qgetenv("DISPLAY").toStdString() + "\"");
   }
@@ -130,7 +131,7 @@ void initialize() {
   held = new std::vector<HeldMessage>;
   previousHandler = qInstallMessageHandler(onQtMessage);
   // The Wayland client library's own lines are held with Qt's, from its first connection on.
-  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("QT_QPA_PLATFORM").contains("wayland")) {
+  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("QT_QPA_PLATFORM").toLower().contains("wayland")) {
     qt::routeWaylandLog();
   }
   if (const char* chosen = qt::chosenPlatform(whyNotX)) {
