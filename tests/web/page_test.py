@@ -2,9 +2,9 @@
 """The page in a real headless browser: its pictures, the shake, the pop-up menu, Help, Exit and the keys.
 
 usage: page_test.py SERVED_FOLDER SOURCE_DIR HOMEPAGE EMAIL BROWSER [unittest options]
-SERVED_FOLDER is the web build's folder (index.html, quorb.js, pictures/...); SOURCE_DIR the repository,
-whose assets/ hold the generator's pictures and oracle/oracle.h the answers; HOMEPAGE and EMAIL the
-addresses the build put into the program; BROWSER chromium or firefox.
+SERVED_FOLDER is the web build's folder (index.html, quorb.js, pictures/..., and the answers the build
+wrote, tests/web/texts.json); SOURCE_DIR the repository, whose assets/ hold the generator's pictures;
+HOMEPAGE and EMAIL the addresses the build put into the program; BROWSER chromium or firefox.
 """
 import os
 import sys
@@ -67,7 +67,7 @@ class PageTest(unittest.TestCase):
         os.makedirs(OUT, exist_ok=True)
         cls.server = browser.Server(SERVED)
         cls.browser = browser.start(BROWSER)
-        cls.answers = texts.answers(SOURCE, HOMEPAGE)
+        cls.answers = texts.answers(SERVED)
 
     @classmethod
     def tearDownClass(cls):
