@@ -6,7 +6,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,17 +66,36 @@ bool xConnectionLost() {
   return connection != nullptr && xcb_connection_has_error(connection) != 0;
 }
 
+std::string waylandConnectionFailure(int error) {
+  QByteArray name = qgetenv("WAYLAND_DISPLAY");
+  if (name.isEmpty()) name = "wayland-0";
+  const std::string compositor = "the Wayland compositor at \"" + name.toStdString() + "\"";
+  if (error == EPIPE || error == ECONNRESET) return "lost the connection to " + compositor;
+  return "the connection to " + compositor + " failed (" + std::strerror(error) + ")";
+}
+
 // Qt ends the process when it cannot start or has lost the display: reported as ours instead, with
-// no box, since Qt can no longer show one.
+// no box, since Qt can no longer show one. Qt's threads may find a lost connection at once: the
+// first reports, and any other waits here until the program has ended.
 [[noreturn]] void windowSystemFailed(const std::string& what) {
+  static std::mutex reporting;
+  thread_local bool reportingHere = false;
+  if (!reportingHere) {
+    reporting.lock();  // held until the end: the report ends the program
+    reportingHere = true;
+  }
   qt::runtime().ready = false;
   fatal(what);
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // Qt says a lost connection in words of its own and ends the program without the report. The
+  // Wayland connection is asked whatever the state: a thread of Qt's that finds it gone while the
+  // report is under way on another must wait for the end, not print Qt's words and end first.
   if (qt::runtime().ready && xConnectionLost()) {
     windowSystemFailed("lost the connection to the X display \"" + qgetenv("DISPLAY").toStdString() + "\"");
   }
+  if (const int error = qt::waylandConnectionError(); error != 0) windowSystemFailed(waylandConnectionFailure(error));
   if (type == QtFatalMsg) {
     bool starting = false;
     {
@@ -107,6 +128,12 @@ void initialize() {
   static char platform[16] = {};
   static char* argv[] = {name, nullptr, nullptr, nullptr};
   static int argc = 1;
+  held = new std::vector<HeldMessage>;
+  previousHandler = qInstallMessageHandler(onQtMessage);
+  // The Wayland client library's own lines are held with Qt's, from its first connection on.
+  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("QT_QPA_PLATFORM").toLower().contains("wayland")) {
+    qt::routeWaylandLog();
+  }
   if (const char* chosen = qt::chosenPlatform(whyNotX)) {
     qstrncpy(platform, chosen, sizeof platform);
     argv[1] = option;
@@ -114,14 +141,13 @@ void initialize() {
     argc = 3;
     startingPlatform = platform;
   }
-  held = new std::vector<HeldMessage>;
-  previousHandler = qInstallMessageHandler(onQtMessage);
   // The first form's text needs the font configuration, which takes fontconfig longer to read than
   // anything else at start-up: it is read while Qt connects to the display. Fontconfig is thread-safe
   // and keeps one configuration per process, which Qt's font database then finds loaded.
   std::thread fonts([] { FcInit(); });
   qt::runtime().application = new QApplication(argc, argv);
   fonts.join();
+  qt::watchWaylandConnection();
   if (!whyNotX.empty()) std::fprintf(stderr, "Quorb: %s; the window opens on Wayland\n", whyNotX.c_str());
   passOnHeld();
   QApplication::setApplicationName(QStringLiteral("Quorb"));

@@ -93,6 +93,15 @@ struct WaylandOutput {
   QSize pixels;
 };
 std::vector<WaylandOutput> waylandOutputs();
+// From now on, the Wayland client library's own lines reach Qt's message handler as warnings; a
+// no-op where the library is missing.
+void routeWaylandLog();
+// Once the QApplication runs on Wayland: keeps Qt's connection to the compositor, for the question
+// below, which may be asked on any thread.
+void watchWaylandConnection();
+// The error (an errno value) that ended Qt's connection to the compositor; 0 while it holds, and
+// off Wayland.
+int waylandConnectionError();
 // The size of the X screen on the display the environment names, in the server's pixels.
 std::optional<QSize> xScreenSize();
 

@@ -1,8 +1,11 @@
-// Why Qt could not start the window system, named by what it tried: the X display or the compositor.
+// Why Qt could not start the window system, named by what it tried: a platform it has no plugin for,
+// the X display or the compositor.
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <qpa/qplatformintegrationfactory_p.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -55,6 +58,14 @@ std::optional<std::string> compositorMissing() {
   return "no Wayland compositor at " + quoted(name);
 }
 
+// Qt's platform plugins as Qt finds them, by the names a platform is asked for.
+QStringList platformPlugins() {
+  QStringList keys = QPlatformIntegrationFactory::keys(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"));
+  keys.sort(Qt::CaseInsensitive);
+  keys.removeDuplicates();
+  return keys;
+}
+
 }  // namespace
 
 std::string startFailure(const char* platform, const QString& qtMessage) {
@@ -66,12 +77,21 @@ std::string startFailure(const char* platform, const QString& qtMessage) {
     }
     tried = "xcb";
   }
+  const QStringList plugins = platformPlugins();
   std::vector<std::string> causes;
   for (const QByteArray& entry : tried.split(';')) {
-    const QByteArray name = entry.split(':').front().trimmed();
+    const QByteArray asked = entry.split(':').front().trimmed();
+    if (asked.isEmpty()) continue;
+    const QByteArray name = asked.toLower();  // Qt finds plugins by their names in any case
     std::optional<std::string> cause;
-    if (name == "xcb") cause = xServerMissing();
-    if (name.startsWith("wayland")) cause = compositorMissing();
+    if (!plugins.contains(QString::fromUtf8(name), Qt::CaseInsensitive)) {
+      cause = "no Qt platform plugin named " + quoted(asked) + " (Qt has " +
+              plugins.join(QStringLiteral(", ")).toStdString() + ")";
+    } else if (name == "xcb") {
+      cause = xServerMissing();
+    } else if (name.startsWith("wayland")) {
+      cause = compositorMissing();
+    }
     // A platform whose display is there, or one of another kind, failed for a reason of Qt's own.
     if (!cause) {
       causes.clear();

@@ -40,7 +40,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" || f
 # The manual page reads as one; man -l on a compressed page warns about what groff finds wrong in it.
 page=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/quorb.6.gz" 2>"$scratch/man.log") || failed=1
 if [ -s "$scratch/man.log" ]; then echo "the manual page has faults:"; cat "$scratch/man.log"; failed=1; fi
-for words in "MOUSE COMMANDS" QT_QPA_PLATFORM "reads and writes no files"; do
+for words in "MOUSE COMMANDS" "KEYBOARD COMMANDS" Shift+F10 QT_QPA_PLATFORM "reads and writes no files"; do
   grep -q "$words" <<<"$page" || { echo "the manual page does not say: $words"; failed=1; }
 done
 exit $failed

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "help_window/help_form.h"
+#include "oracle/oracle.h"
 #include "program_fixture.h"
 #include "test_hooks.h"
 
@@ -183,8 +185,8 @@ TEST_F(OnScreen, MainShowsTheBallTheNavyWindowAndTheCreditLine) {
 }
 
 TEST_F(OnScreen, ALongTextWrapsInsideTheBoxAndIsCutOffAtItsEdge) {
-  // Longer than any answer: two of the longest.
-  main->txtAnswear.setText(main->Answers(21) + " " + main->Answers(21));
+  // The home-page answer as a build with a much longer address has it.
+  main->txtAnswear.setText(std::string(kAnswerTexts[kHomepageEntry - 1]) + "https://www.example.com/quorb/home");
   const QImage shot = screenshot(*main, QStringLiteral("main_long_answer"));
   const auto text = onNavy;
   EXPECT_GT(countIn(shot, QRect(184, 210, 81, 15), text), 30) << "text down to the box's last rows";

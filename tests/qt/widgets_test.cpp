@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "help_window/help_form.h"
+#include "oracle/oracle.h"
 #include "program_fixture.h"
 #include "support/tab_sample.h"
 
@@ -63,8 +64,8 @@ TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
   EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::white));
   EXPECT_FALSE(box->isReadOnly());
 
-  // Every answer fits the box; a text of two of the longest does not, and is cut off.
-  main->txtAnswear.setText(main->Answers(21) + " " + main->Answers(21));
+  // The home-page answer as a build with a much longer address has it.
+  main->txtAnswear.setText(std::string(kAnswerTexts[kHomepageEntry - 1]) + "https://www.example.com/quorb/home");
   ft::settle();
   // A plain-text layout measures its height in lines.
   const double lines = box->document()->documentLayout()->documentSize().height();

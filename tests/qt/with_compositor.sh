@@ -2,7 +2,8 @@
 # Runs a command inside a headless Wayland session with XWayland: mutter, kwin or sway, started here
 # without a GPU, on one output of 1280 x 800 device pixels, or with --scale N of N times as many
 # at scale N. The command finds DISPLAY and WAYLAND_DISPLAY set, and QT_QPA_PLATFORM as the caller
-# left it (unset: the program chooses).
+# left it (unset: the program chooses). Under sway, which runs beside the command rather than starting
+# it, the command finds sway's process id in QUORB_COMPOSITOR_PID, for tests of a compositor that goes away.
 set -euo pipefail
 
 usage() {
@@ -116,7 +117,8 @@ EOF
     # The command gets what sway gives the programs it starts.
     read -r display wayland swaysock <"$work/session/ready"
     status=0
-    DISPLAY=$display WAYLAND_DISPLAY=$work/session/$wayland SWAYSOCK=$swaysock XDG_RUNTIME_DIR=$work/runtime "$@" ||
+    DISPLAY=$display WAYLAND_DISPLAY=$work/session/$wayland SWAYSOCK=$swaysock XDG_RUNTIME_DIR=$work/runtime \
+      QUORB_COMPOSITOR_PID=$session_pid "$@" ||
       status=$?
     exit "$status"
     ;;

@@ -90,7 +90,7 @@ class WithOrca(orca_test.SessionStarted):
     def test_keys_give_the_answer_the_menu_and_help(self):
         s = self.session
         s.wait_for(lambda line: line.startswith("then press Enter"), "the sink's description")
-        said = [orca_test.as_said(a) for a in texts.answers(SOURCE, HOMEPAGE)]
+        said = [orca_test.as_said(a) for a in texts.answers(FOLDER)]
 
         # The live region's answer, read out by itself while the focus stays on the sink, and once.
         key("Return")

@@ -2,9 +2,9 @@
 """The page in a real headless browser: its pictures, the shake, the pop-up menu, Help, Exit and the keys.
 
 usage: page_test.py SERVED_FOLDER SOURCE_DIR HOMEPAGE EMAIL BROWSER [unittest options]
-SERVED_FOLDER is the web build's folder (index.html, quorb.js, pictures/...); SOURCE_DIR the repository,
-whose assets/ hold the generator's pictures and oracle/oracle.h the answers; HOMEPAGE and EMAIL the
-addresses the build put into the program; BROWSER chromium or firefox.
+SERVED_FOLDER is the web build's folder (index.html, quorb.js, pictures/..., and the answers the build
+wrote, tests/web/texts.json); SOURCE_DIR the repository, whose assets/ hold the generator's pictures;
+HOMEPAGE and EMAIL the addresses the build put into the program; BROWSER chromium or firefox.
 """
 import os
 import sys
@@ -70,7 +70,7 @@ class PageTest(unittest.TestCase):
         os.makedirs(OUT, exist_ok=True)
         cls.server = browser.Server(SERVED)
         cls.browser = browser.start(BROWSER)
-        cls.answers = texts.answers(SOURCE, HOMEPAGE)
+        cls.answers = texts.answers(SERVED)
 
     @classmethod
     def tearDownClass(cls):
@@ -212,6 +212,23 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
                 self.check_pictures(b, scale, f"main@{scale}")
 
+    def test_every_answer_fits_the_answer_box_at_scales_1_to_3(self):
+        # The box shows no scroll bars: what its lines need beyond its client area is cut off. Each
+        # answer is written into it as the program writes it, and measured as the browser lays it out.
+        measure = """
+            const box = document.querySelector(arguments[0]);
+            return arguments[1].map((text) => { box.value = text;
+              return [box.scrollWidth, box.scrollHeight, box.clientWidth, box.clientHeight]; });"""
+        for scale in (1, 1.5, 2, 3):
+            with self.subTest(scale=scale), browser.start(BROWSER, scale=scale) as b:
+                self.start(b)
+                self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
+                sizes = b.run(measure, f"{MAIN} textarea[data-control=txtAnswear]", self.answers)
+                self.assertEqual(len(sizes), len(self.answers))
+                for text, (needs_width, needs_height, width, height) in zip(self.answers, sizes):
+                    self.assertLessEqual(needs_height, height, f"{text!r} needs {needs_height} px of {height}")
+                    self.assertLessEqual(needs_width, width, f"{text!r} needs {needs_width} px of {width}")
+
     @unittest.skipUnless(BROWSER == "chromium", "the screen's scale is changed through Chromium's DevTools protocol")
     def test_a_new_scale_repaints_with_its_set(self):
         # As a zoom or a move to a screen of scale 2 does: the page is painted again with the @2x set.
@@ -248,7 +265,7 @@ class PageTest(unittest.TestCase):
         reduced = "matchMedia('(prefers-reduced-motion: reduce)').matches"
         self.assertFalse(b.run(f"return {reduced};"), "the browser's own setting")
         self.check_shake(self.consult(), start)
-        moves = texts.shake_moves(SOURCE)
+        moves = texts.shake_moves(SERVED)
         b.prefer_reduced_motion(True)
         try:
             b.wait_for(reduced)
