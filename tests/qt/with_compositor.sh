@@ -23,6 +23,7 @@ fi
 width=$(awk -v s="$scale" 'BEGIN { printf "%d", 1280 * s }')
 height=$(awk -v s="$scale" 'BEGIN { printf "%d", 800 * s }')
 
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorb-wayland.XXXXXX")
 chmod 755 "$work"
 session_pid=""
@@ -31,7 +32,7 @@ cleanup() {
     kill "$session_pid" 2>/dev/null || true
     wait "$session_pid" 2>/dev/null || true
   fi
-  rm -rf "$work"
+  "$here/remove_session_dir.sh" "$work"
 }
 trap cleanup EXIT
 

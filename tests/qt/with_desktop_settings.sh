@@ -16,7 +16,7 @@ mode=${1:?usage: $0 gnome-portal|kde-portal|no-portal command [args...]}
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorb-desktop.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap '"$here/remove_session_dir.sh" "$work"' EXIT
 trap 'exit 143' TERM INT
 
 mkdir -p "$work/desktop" "$work/program" "$work/runtime" "$work/services"
