@@ -155,6 +155,19 @@ TEST_F(AtScale, TheBallsEdgeRunsOnWhereThePicturesMeet) {
   }
 }
 
+// Scaled, Qt asks the window manager to size the window in steps of one logical pixel in device
+// pixels (2 at 1.5): the client still has the design's size to the device pixel, so that Picture1
+// leaves its strip of the window's own surface at the right.
+TEST_F(AtScale, TheClientHasTheDesignsSizeInDevicePixels) {
+  QTest::qWait(150);  // the window manager's answer to the window's size hints
+  auto* geometry = xcb_get_geometry_reply(connection(), xcb_get_geometry(connection(), window()), nullptr);
+  ASSERT_NE(geometry, nullptr);
+  const std::pair<int, int> shown(geometry->width, geometry->height);
+  std::free(geometry);
+  const forms::PixelRect client = main->clientPixels();
+  EXPECT_EQ(shown, std::pair(device(client.width, ratio), device(client.height, ratio))) << "at scale " << ratio;
+}
+
 // The window manager may put the window where the logical grid cannot hold it (at 1.5, a device
 // position of 3n + 1). The shake reads the position in logical pixels and comes back to it; the
 // window must come back to the very device pixel it started on.
