@@ -1,6 +1,6 @@
 # The pictures and the screen scales they are drawn for, read once from assets/picture_scales.txt and
-# written for every backend: a header for C++, and the resource lists of Qt and of Quorb.exe (the page's
-# script and index.html are written in cmake/web_program.cmake and forms_runtime/web).
+# written for every backend: a header for C++ here, and from these lists the resource lists of Qt and of
+# Quorb.exe, and the page's script and index.html (QUORB_PICTURES_JS).
 set(QUORB_PICTURE_NAMES sign ball_top ball_middle ball_bottom)
 set(QUORB_PICTURE_SCALE_LIST ${PROJECT_SOURCE_DIR}/assets/picture_scales.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORB_PICTURE_SCALE_LIST})
@@ -70,3 +70,8 @@ inline constexpr int kDpis[] = {@quorb_dpis_joined@};
 
 }  // namespace forms::pictures
 ]] @ONLY)
+
+# The same for the page's scripts, as a JavaScript object: {names: [...], scales: [...]}.
+list(TRANSFORM QUORB_PICTURE_NAMES REPLACE "^(.+)$" "'\\1'" OUTPUT_VARIABLE quorb_names_quoted)
+list(JOIN quorb_names_quoted ", " quorb_names_joined)
+set(QUORB_PICTURES_JS "{names: [${quorb_names_joined}], scales: [${quorb_scales_joined}]}")
