@@ -43,6 +43,13 @@ foreach(scale IN LISTS QUORB_PICTURE_SCALES)
   quorb_picture_dpi(${scale} dpi)
   list(APPEND QUORB_PICTURE_DPIS ${dpi})
 endforeach()
+# Every backend takes the first set at or above a screen's scale, so the list goes smallest first.
+set(quorb_sorted_dpis ${QUORB_PICTURE_DPIS})
+list(SORT quorb_sorted_dpis COMPARE NATURAL)
+list(REMOVE_DUPLICATES quorb_sorted_dpis)
+if(NOT quorb_sorted_dpis STREQUAL QUORB_PICTURE_DPIS)
+  message(FATAL_ERROR "the scales in ${QUORB_PICTURE_SCALE_LIST} are not each larger than the one before")
+endif()
 
 # Every picture of every set by its file name without .bmp, as the generator names them in assets/.
 set(QUORB_PICTURE_FILES)
