@@ -6,8 +6,8 @@ Writes, into the output folder (default: the folder of this script):
   ball_top.bmp     304 x 66   top cap of the ball
   ball_middle.bmp  304 x 126  middle band with the round window
   ball_bottom.bmp  304 x 136  lower part with the numeral disc and the shadow
-  sign@1.25x.bmp, sign@1.5x.bmp, sign@2x.bmp and likewise for the slices:
-                   the same pictures for screens of those scales
+  sign@1.25x.bmp, sign@1.5x.bmp, ... and likewise for the slices: the same
+                   pictures for each screen scale of picture_scales.txt
   quorb.ico        32 x 32, 16 colours
   quorb-48.png, quorb-64.png, quorb-128.png, quorb-256.png
 and previews into <output>/preview/ (not committed).
@@ -47,8 +47,18 @@ WIN_CX, WIN_CY = 224.5, 188.5
 WIN_GLASS_R = 53.5
 WIN_RIM_R = 60.5
 
+
+def read_scales(path=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                  "picture_scales.txt")):
+    """The screen scales that get pictures of their own, from the list the
+    build reads too."""
+    with open(path) as f:
+        lines = [line.split("#")[0].strip() for line in f]
+    return [float(v) if "." in v else int(v) for v in lines if v]
+
+
 # The screen scales that get pictures of their own, besides 1.
-SCALES = (1.25, 1.5, 2)
+SCALES = [v for v in read_scales() if v != 1]
 
 # Where each picture sits in the main window's picture box.
 SIGN_BOX = (0, 0, 442, 215)

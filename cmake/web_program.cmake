@@ -9,24 +9,22 @@ set_target_properties(quorb PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${Q
 
 set(quorb_web_files index.html quorb.css quorb.js quorb.wasm quorb.png)
 set(quorb_web_outputs)
-foreach(file index.html quorb.css)
-  configure_file(${QUORB_WEB_SOURCE}/${file} ${QUORB_WEB_DIR}/${file} COPYONLY)
-endforeach()
+# index.html fetches the pictures the screen needs from its first script: it gets their list from the build.
+configure_file(${QUORB_WEB_SOURCE}/index.html ${QUORB_WEB_DIR}/index.html @ONLY)
+configure_file(${QUORB_WEB_SOURCE}/quorb.css ${QUORB_WEB_DIR}/quorb.css COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/assets/quorb-64.png ${QUORB_WEB_DIR}/quorb.png COPYONLY)
 
 # Debian's interpreter, which has PIL.
-foreach(picture sign ball_top ball_middle ball_bottom)
-  foreach(scale "" @1.25x @1.5x @2x)
-    set(png pictures/${picture}${scale}.png)
-    add_custom_command(
-      OUTPUT ${QUORB_WEB_DIR}/${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORB_WEB_DIR}/pictures
-      COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/assets/bmp_to_png.py
-              ${PROJECT_SOURCE_DIR}/assets/${picture}${scale}.bmp ${QUORB_WEB_DIR}/${png}
-      DEPENDS ${PROJECT_SOURCE_DIR}/assets/${picture}${scale}.bmp ${PROJECT_SOURCE_DIR}/assets/bmp_to_png.py)
-    list(APPEND quorb_web_files ${png})
-    list(APPEND quorb_web_outputs ${QUORB_WEB_DIR}/${png})
-  endforeach()
+foreach(picture IN LISTS QUORB_PICTURE_FILES)
+  set(png pictures/${picture}.png)
+  add_custom_command(
+    OUTPUT ${QUORB_WEB_DIR}/${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORB_WEB_DIR}/pictures
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/assets/bmp_to_png.py
+            ${PROJECT_SOURCE_DIR}/assets/${picture}.bmp ${QUORB_WEB_DIR}/${png}
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/${picture}.bmp ${PROJECT_SOURCE_DIR}/assets/bmp_to_png.py)
+  list(APPEND quorb_web_files ${png})
+  list(APPEND quorb_web_outputs ${QUORB_WEB_DIR}/${png})
 endforeach()
 
 set(QUORB_WEB_ARCHIVE ${QUORB_WEB_DIR}/Quorb-${PROJECT_VERSION}-web.zip)

@@ -12,20 +12,29 @@ add_custom_command(
 set(quorb_resource_inputs ${QUORB_RESOURCE_DIR}/quorb_icon.rc ${PROJECT_SOURCE_DIR}/assets/quorb.manifest)
 
 # The pictures at every scale, run-length encoded (BI_RLE8, which GDI decodes itself): the same pixels in
-# less than half the bytes.
+# less than half the bytes. pictures.rc names each set by the dpi it is drawn for (none for 96): SIGN_144.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(QUORB_PICTURE_SCALES "" @1.25x @1.5x @2x)
-foreach(picture sign ball_top ball_middle ball_bottom)
-  foreach(scale IN LISTS QUORB_PICTURE_SCALES)
-    set(drawn ${PROJECT_SOURCE_DIR}/assets/${picture}${scale}.bmp)
-    set(encoded ${QUORB_RESOURCE_DIR}/${picture}${scale}.rle.bmp)
+set(quorb_pictures_rc "// The pictures of every set, written by the build from assets/picture_scales.txt.\n")
+foreach(picture IN LISTS QUORB_PICTURE_NAMES)
+  string(TOUPPER ${picture} resource)
+  foreach(scale dpi IN ZIP_LISTS QUORB_PICTURE_SCALES QUORB_PICTURE_DPIS)
+    quorb_picture_suffix(${scale} suffix)
+    set(drawn ${PROJECT_SOURCE_DIR}/assets/${picture}${suffix}.bmp)
+    set(encoded ${QUORB_RESOURCE_DIR}/${picture}${suffix}.rle.bmp)
     add_custom_command(
       OUTPUT ${encoded}
       COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/assets/bmp_to_rle8.py ${drawn} ${encoded}
       DEPENDS ${drawn} ${PROJECT_SOURCE_DIR}/assets/bmp_to_rle8.py)
     list(APPEND quorb_resource_inputs ${encoded})
+    if(dpi EQUAL 96)
+      string(APPEND quorb_pictures_rc "${resource} BITMAP \"${picture}${suffix}.rle.bmp\"\n")
+    else()
+      string(APPEND quorb_pictures_rc "${resource}_${dpi} BITMAP \"${picture}${suffix}.rle.bmp\"\n")
+    endif()
   endforeach()
 endforeach()
+file(CONFIGURE OUTPUT ${QUORB_RESOURCE_DIR}/pictures.rc CONTENT "${quorb_pictures_rc}")
+list(APPEND quorb_resource_inputs ${QUORB_RESOURCE_DIR}/pictures.rc)
 add_custom_target(quorb_generated_resources DEPENDS ${quorb_resource_inputs})
 
 add_library(quorb_resources OBJECT ${PROJECT_SOURCE_DIR}/assets/quorb.rc)

@@ -80,6 +80,15 @@ void destroyForm(Form& form) {
 void showForm(Form& form) {
   // Never moved before: the window manager places it.
   QWidget* widget = window(form);
+  // Scaled by Qt, the window asks for a resize increment of one logical pixel in device pixels (2 at 1.5),
+  // counted from its base size; a window manager then rounds the client's size down to a step of it. With
+  // the design's size as the base, the client keeps that size to the device pixel. Window managers take
+  // the base size as the smallest one where no smallest is given: one of a pixel leaves the window free
+  // to shrink. Qt hands these on only to a window that exists, so the window is made first.
+  widget->winId();
+  const PixelRect client = form.clientPixels();
+  widget->setBaseSize(client.width, client.height);
+  widget->setMinimumSize(1, 1);
   widget->show();
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged}) {
     QObject::connect(widget->windowHandle(), changed, widget, [widget] { qt::positionReported(widget); });

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,8 +67,13 @@ void paintChildren(const Container& container, QWidget& surface);
 void mousePressed(QWidget& surface, QMouseEvent& event);
 
 // The bitmaps and icons compiled into the program. A picture comes in device pixels for a device
-// pixel ratio: the set drawn for that scale, or the next larger one scaled down to it.
-const QPixmap& picture(const std::string& name, double ratio = 1.0);
+// pixel ratio, carrying it: the set drawn for that scale, or at a ratio without one the next larger
+// set (the largest above it) averaged to the ratio on the grid of the container its box lies in.
+const QPixmap& picture(const std::string& name, double ratio = 1.0, PixelRect box = {});
+// A picture of the set drawn at scale, averaged to the device pixels its box covers at ratio.
+QImage resampled(const QImage& set, double scale, PixelRect box, double ratio);
+// A position in logical pixels as a device pixel: rounded half up, as the pictures are cut.
+inline int toDevice(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 const QIcon& icon(const std::string& name);
 
 // The property a pop-up menu opened at a point of the form, not at the pointer, carries.

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QTransform>
 
-#include <cmath>
-
 #include "forms/paint.h"
 #include "native.h"
 
@@ -13,9 +11,6 @@ namespace forms::qt {
 namespace {
 
 QRect toQRect(PixelRect box) { return {box.left, box.top, box.width, box.height}; }
-
-// A position in logical pixels as a device pixel: rounded half up, as the pictures are cut.
-int toDevice(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 
 class WidgetPainter : public Painter {
  public:
@@ -28,11 +23,11 @@ class WidgetPainter : public Painter {
       painter_.drawPixmap(box.left, box.top, picture(name));
     } else {
       // In device pixels, one to one: the box's edges each rounded on their own, so that pictures
-      // that meet in logical pixels meet in device pixels, with nothing resampled. The picture
-      // carries the ratio, so that Qt maps it back onto exactly those device pixels.
+      // that meet in logical pixels meet in device pixels, with nothing resampled by the painter. The
+      // picture carries the ratio, so that Qt maps it back onto exactly those device pixels.
       const auto logical = [&](int x, int y) { return QPointF(toDevice(x, ratio_) / ratio_, toDevice(y, ratio_) / ratio_); };
       painter_.setClipRect(QRectF(logical(box.left, box.top), logical(box.right(), box.bottom())), Qt::IntersectClip);
-      painter_.drawPixmap(logical(box.left, box.top), picture(name, ratio_));
+      painter_.drawPixmap(logical(box.left, box.top), picture(name, ratio_, box));
     }
     painter_.restore();
   }

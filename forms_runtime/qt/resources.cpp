@@ -5,12 +5,13 @@
 #include <QPixmap>
 #include <QString>
 
-#include <array>
-#include <cmath>
+#include <iterator>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "forms/fatal.h"
+#include "forms/picture_scales.h"
 #include "native.h"
 
 namespace forms::qt {
@@ -19,45 +20,38 @@ namespace {
 
 // Reads a compiled-in image in the format its name says. Left to guess, Qt would load every image
 // format plugin to ask each whether it reads the file.
-QPixmap readResource(const QString& path, const char* format) {
+QImage readResource(const QString& path, const char* format) {
   QImageReader reader(path, format);
   reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
+  return reader.read();
 }
-
-// The scales the pictures are drawn at, smallest first.
-constexpr std::array kDrawnScales{1.0, 1.25, 1.5, 2.0};
 
 // The set drawn for a ratio: its own, else the next larger one, else the largest.
 double drawnScaleFor(double ratio) {
-  for (const double scale : kDrawnScales) {
+  for (const double scale : pictures::kScales) {
     if (scale >= ratio - 1e-9) return scale;
   }
-  return kDrawnScales.back();
+  return std::end(pictures::kScales)[-1];
 }
 
-QPixmap readPicture(const std::string& name, double scale) {
+QImage readPicture(const std::string& name, double scale) {
   const QString suffix = scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale);
   return readResource(QStringLiteral(":/pictures/%1%2.bmp").arg(QString::fromStdString(name), suffix), "bmp");
 }
 
 }  // namespace
 
-const QPixmap& picture(const std::string& name, double ratio) {
-  static std::map<std::pair<double, std::string>, QPixmap> loaded;
-  const auto key = std::make_pair(ratio, name);
+const QPixmap& picture(const std::string& name, double ratio, PixelRect box) {
+  static std::map<std::tuple<std::string, double, int, int, int, int>, QPixmap> loaded;
+  const double scale = drawnScaleFor(ratio);
+  // A set's own picture is the same wherever it lies; an averaged one follows its box on the grid.
+  if (scale == ratio) box = {};
+  const auto key = std::make_tuple(name, ratio, box.left, box.top, box.width, box.height);
   auto found = loaded.find(key);
   if (found == loaded.end()) {
-    const double scale = drawnScaleFor(ratio);
-    QPixmap pixmap = readPicture(name, scale);
-    if (pixmap.isNull()) fatal("Can't load picture " + name);
-    if (scale != ratio) {
-      // Scaled to the ratio, rounded up so that it covers its box to the last device pixel; the box
-      // cuts off what is left over.
-      const auto fit = [&](int size) { return static_cast<int>(std::ceil(size * ratio / scale)); };
-      pixmap = pixmap.scaled(fit(pixmap.width()), fit(pixmap.height()), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-    }
+    const QImage drawn = readPicture(name, scale);
+    if (drawn.isNull()) fatal("Can't load picture " + name);
+    QPixmap pixmap = QPixmap::fromImage(scale == ratio ? drawn : resampled(drawn, scale, box, ratio));
     pixmap.setDevicePixelRatio(ratio);
     found = loaded.emplace(key, std::move(pixmap)).first;
   }
@@ -74,11 +68,11 @@ const QIcon& icon(const std::string& name) {
     // Every size given is decoded and sent to the X server with each window.
     const QString base = QStringLiteral(":/icons/") + QString::fromStdString(name);
     QIcon result;
-    for (const QPixmap& pixmap : {readResource(base + QStringLiteral(".ico"), "ico"),
-                                  readResource(base + QStringLiteral("-48.png"), "png"),
-                                  readResource(base + QStringLiteral("-64.png"), "png")}) {
-      if (pixmap.isNull()) fatal("Can't load icon " + name);
-      result.addPixmap(pixmap);
+    for (const QImage& image : {readResource(base + QStringLiteral(".ico"), "ico"),
+                                readResource(base + QStringLiteral("-48.png"), "png"),
+                                readResource(base + QStringLiteral("-64.png"), "png")}) {
+      if (image.isNull()) fatal("Can't load icon " + name);
+      result.addPixmap(QPixmap::fromImage(image));
     }
     found = loaded.emplace(name, std::move(result)).first;
   }

@@ -3,9 +3,10 @@
 (function (page) {
   'use strict';
 
-  // The pictures, one set per scale, fetched the first time a paint needs them.
-  var scales = [1, 1.25, 1.5, 2];
-  var pictureNames = ['sign', 'ball_top', 'ball_middle', 'ball_bottom'];
+  // The pictures, one set per scale (the build lists them in QuorbPictures), fetched the first time a
+  // paint needs them.
+  var scales = QuorbPictures.scales;
+  var pictureNames = QuorbPictures.names;
   var sets = new Map();  // scale -> {ready: bool, promise, images: {name: HTMLImageElement}}
 
   // The set drawn one device pixel to one at this ratio; between sets, the next larger one scaled down.

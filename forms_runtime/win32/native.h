@@ -132,9 +132,9 @@ inline constexpr FontMeasure kLayoutFont{13, 323};
 FontMeasure measure(HFONT font);
 // The program's icon, at the system's large or small icon size: every form's class shows it.
 HICON programIcon(bool small);
-// The pictures come in sets drawn for these dpis, to be shown one to one.
-inline constexpr int kPictureDpis[] = {96, 120, 144, 192};
-// The set a window at a dpi shows: its own, else the next larger one to shrink (the largest above 192).
+// The pictures come in sets drawn for the dpis of forms::pictures::kDpis, to be shown one to one.
+// The set a window at a dpi shows: its own, else the next larger one to shrink (the largest, enlarged,
+// above all of them).
 int pictureDpi(int dpi);
 struct Picture {
   HBITMAP bitmap;

@@ -15,8 +15,8 @@ void GdiPainter::drawPicture(const std::string& name, PixelRect box) {
   const int naturalHeight = MulDiv(info.bmHeight, scale_.dpi, shown.dpi);
   const int width = std::min(naturalWidth, static_cast<int>(to.right - to.left));
   const int height = std::min(naturalHeight, static_cast<int>(to.bottom - to.top));
-  // A dpi without a set of its own: the next larger set (the largest above 192), averaged down on the
-  // container's grid, so that the pictures still meet without a step.
+  // A dpi without a set of its own: the next larger set (the largest, enlarged, above all), averaged on
+  // the container's grid, so that the pictures still meet without a step.
   HBITMAP bitmap = shown.dpi == scale_.dpi ? shown.bitmap : resampled(shown, box, scale_.dpi, width, height);
   HDC source = check(CreateCompatibleDC(dc_), "CreateCompatibleDC");
   HGDIOBJ old = SelectObject(source, bitmap);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "forms/fatal.h"
+#include "forms/picture_scales.h"
 #include "native.h"
 
 namespace forms::win32 {
@@ -84,10 +85,10 @@ HFONT defaultFont(int dpi) {
 }
 
 int pictureDpi(int dpi) {
-  for (const int set : kPictureDpis) {
+  for (const int set : pictures::kDpis) {
     if (set >= dpi) return set;
   }
-  return kPictureDpis[std::size(kPictureDpis) - 1];
+  return std::end(pictures::kDpis)[-1];
 }
 
 // A picture "ball_top" is the bitmap resource BALL_TOP in the set for 96 dpi, BALL_TOP_144 in the one for 144.

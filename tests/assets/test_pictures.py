@@ -31,11 +31,23 @@ PICTURES = [  # name, width, height, position in the picture box
 # The same pictures for screens of other scales: their sizes in device
 # pixels. Each edge of a picture's box is the logical edge times the scale,
 # rounded half up, so a size is the difference of two rounded edges.
-SCALED = {
+SIZES = {
     1.25: [(553, 269), (380, 82), (380, 158), (380, 170)],
     1.5: [(663, 323), (456, 99), (456, 189), (456, 204)],
     2: [(884, 430), (608, 132), (608, 252), (608, 272)],
+    3: [(1326, 645), (912, 198), (912, 378), (912, 408)],
 }
+
+
+def drawn_scales():
+    """The scales that have sets, from the list the generator and the build
+    read."""
+    with open(os.path.join(ASSETS, "picture_scales.txt")) as f:
+        values = [line.split("#")[0].strip() for line in f]
+    return [float(v) if "." in v else int(v) for v in values if v]
+
+
+SCALED = {scale: SIZES[scale] for scale in drawn_scales() if scale != 1}
 ICON_PNGS = [48, 64, 128, 256]
 
 

@@ -4,10 +4,12 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 
 #include <algorithm>
 #include <string>
 
+#include "forms/picture_scales.h"
 #include "native.h"
 
 namespace {
@@ -38,31 +40,38 @@ struct ScaledCase {
 
 class PicturesAtScale : public testing::TestWithParam<ScaledCase> {};
 
-// A ratio with a set of its own gets that set; any other the next larger one, scaled down to cover the
-// box at that ratio (the largest, scaled up, past 2). Each carries its ratio, so it draws one to one.
+// A ratio with a set of its own gets that set; any other the next larger one, averaged down to the
+// device pixels of the sign's box at that ratio (the largest, enlarged, past it). Each carries its
+// ratio, so it draws one to one.
 TEST_P(PicturesAtScale, ComeInDevicePixelsForTheRatio) {
   const ScaledCase c = GetParam();
-  const QPixmap& sign = forms::qt::picture("sign", c.ratio);
+  const forms::PixelRect box{0, 0, 442, 215};
+  const QPixmap& sign = forms::qt::picture("sign", c.ratio, box);
   EXPECT_EQ(sign.size(), QSize(c.width, c.height));
   EXPECT_EQ(sign.devicePixelRatio(), c.ratio);
-  EXPECT_EQ(&forms::qt::picture("sign", c.ratio), &sign) << "loaded once for each ratio";
+  EXPECT_EQ(&forms::qt::picture("sign", c.ratio, box), &sign) << "loaded once for each ratio";
   EXPECT_EQ(sign.toImage().pixelColor(0, 0), QColor(Qt::white));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, PicturesAtScale,
-                         testing::Values(ScaledCase{1, 442, 215}, ScaledCase{1.1, 487, 237}, ScaledCase{1.25, 553, 269},
-                                         ScaledCase{1.5, 663, 323}, ScaledCase{1.75, 774, 377},
-                                         ScaledCase{2, 884, 430}, ScaledCase{3, 1326, 645}),
+                         testing::Values(ScaledCase{1, 442, 215}, ScaledCase{1.1, 486, 237}, ScaledCase{1.25, 553, 269},
+                                         ScaledCase{1.5, 663, 323}, ScaledCase{1.75, 774, 376},
+                                         ScaledCase{2, 884, 430}, ScaledCase{3, 1326, 645}, ScaledCase{3.5, 1547, 753}),
                          [](const auto& info) { return "x" + std::to_string(static_cast<int>(info.param.ratio * 100)); });
 
+// Every scale the generator draws for is its drawing, pixel for pixel: the set compiled in, not a
+// smaller one enlarged.
 TEST(Pictures, EachScaleHasItsOwnSet) {
-  // The middle slice at 2 is the generator's drawing at 2, not the one at 1 doubled: its rows differ
-  // where two rows of the doubled one would be equal.
-  const QImage middle = forms::qt::picture("ball_middle", 2).toImage();
-  ASSERT_EQ(middle.size(), QSize(608, 252));
-  int differing = 0;
-  for (int y = 0; y + 1 < middle.height(); y += 2) differing += middle.pixel(40, y) != middle.pixel(40, y + 1) ? 1 : 0;
-  EXPECT_GT(differing, 20);
+  for (const double scale : forms::pictures::kScales) {
+    for (const char* name : {"sign", "ball_top", "ball_middle", "ball_bottom"}) {
+      SCOPED_TRACE(testing::Message() << name << " at " << scale);
+      const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+      const QImage drawn = QImage(QStringLiteral(QUORB_ASSETS_DIR "/%1%2.bmp").arg(QLatin1String(name), suffix))
+                               .convertToFormat(QImage::Format_RGB32);
+      ASSERT_FALSE(drawn.isNull());
+      EXPECT_EQ(forms::qt::picture(name, scale).toImage().convertToFormat(QImage::Format_RGB32), drawn);
+    }
+  }
 }
 
 TEST(Pictures, TheBallIsBlackOnWhite) {

@@ -15,8 +15,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <utility>
+#include <vector>
 
+#include "forms/picture_scales.h"
 #include "program_fixture.h"
 
 namespace {
@@ -25,6 +28,9 @@ namespace ft = forms::testing;
 
 // A logical position in device pixels, rounded as the pictures are placed and cut.
 int device(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
+
+// The ball as the generator draws it, in Picture1's logical pixels.
+constexpr int kBallX = 224, kBallY = 213, kBallRadius = 151;
 
 // The generator's own drawing of a picture at a scale.
 QImage drawn(const char* name, double ratio) {
@@ -115,7 +121,9 @@ class AtScale : public ProgramTest {
 // Where the generator has a drawing of its own for the screen's scale, the screen shows it pixel for
 // pixel: the set drawn one device pixel to one, not a smaller one scaled up.
 TEST_F(AtScale, TheSignIsTheGeneratorsOwnDrawing) {
-  if (ratio != 1 && ratio != 1.25 && ratio != 1.5 && ratio != 2) GTEST_SKIP() << "no drawing at " << ratio;
+  if (std::ranges::find(forms::pictures::kScales, ratio) == std::end(forms::pictures::kScales)) {
+    GTEST_SKIP() << "no drawing at " << ratio;
+  }
   const QImage shot = screenshot();
   shot.save(QStringLiteral(QUORB_SCREENSHOT_DIR "/main_at_%1.png").arg(ratio));
   ASSERT_FALSE(drawn("sign", ratio).isNull());
@@ -127,32 +135,73 @@ TEST_F(AtScale, TheSignIsTheGeneratorsOwnDrawing) {
   EXPECT_EQ(d.off, 0);
 }
 
-// Near the seams the ball's outline is almost upright: its edge moves by a small, steady amount from
-// row to row. A picture placed or cut a device pixel off makes it jump where the pictures meet.
+// Where the ball's outline meets each seam of the pictures (the sign's bottom edge over the middle
+// slice, the middle slice's over the bottom one), the outline lies where the drawn circle does. Row by
+// row the estimate wanders by up to a quarter of a pixel even where nothing is joined (the 256 colours
+// of each picture hold few of the outline's blends, and at 3 a device pixel holds few of the drawing's
+// four-times samples), so the step between two pictures is taken over three logical rows on each side,
+// and a notch (a row or two out of line at the seam) is a row's distance from the median of them all.
+// Each picture resampled on a grid of its own stepped 0.40 px at 1.75.
 TEST_F(AtScale, TheBallsEdgeRunsOnWhereThePicturesMeet) {
   const QImage shot = screenshot();
   ASSERT_FALSE(shot.isNull());
-  // How many pixels' worth of dark a row holds across the edge: it follows the edge to a fraction of
-  // a pixel.
-  const auto ink = [&](int y, int from, int to) {
-    double sum = 0;
-    for (int x = device(from, ratio); x < device(to, ratio); ++x) {
-      const QRgb c = shot.pixel(x, y);
-      sum += (765.0 - qRed(c) - qGreen(c) - qBlue(c)) / 765.0;
-    }
-    return sum;
+  const auto darkness = [&](int x, int y) {
+    const QRgb c = shot.pixel(x, y);
+    return 255 - (qRed(c) + qGreen(c) + qBlue(c)) / 3.0;
   };
-  for (const int seam : {215, 254}) {  // the sign meets the middle slice, the middle one the bottom one
+  // Where the outline crosses device row y on one side (-1 left, +1 right), to a fraction of a pixel:
+  // the first white pixel outward, less what the four inside it lack of the darkness further in.
+  const auto edge = [&](int y, int side) {
+    int x = device(kBallX, ratio) + side * device(100, ratio);
+    while (x > 8 && x < shot.width() - 1 && darkness(x, y) >= 8) x += side;
+    double inside = 0, covered = 0;
+    for (int i = 5; i <= 8; ++i) inside += darkness(x - i * side, y) / 4;
+    for (int i = 1; i <= 4; ++i) covered += darkness(x - i * side, y) / inside;
+    return x + (side < 0 ? 1 : 0) - side * (4 - covered);
+  };
+  const auto circle = [&](int y, int side) {
+    const double dy = y + 0.5 - kBallY * ratio;
+    return kBallX * ratio + side * std::sqrt(kBallRadius * ratio * kBallRadius * ratio - dy * dy);
+  };
+  const int rows = device(3, ratio);
+  for (const int seam : {215, 254}) {
     const int row = device(seam, ratio);
-    for (const auto& [from, to] : {std::pair{62, 92}, std::pair{356, 386}}) {
-      double edge[6];
-      for (int d = 0; d < 6; ++d) edge[d] = ink(row - 3 + d, from, to);
-      const double across = edge[3] - edge[2];
-      const double inside = (edge[1] - edge[0] + edge[2] - edge[1] + edge[4] - edge[3] + edge[5] - edge[4]) / 4;
-      EXPECT_LE(std::abs(across - inside), 0.5) << "row " << row << ", columns from " << from << ": the edge moves by "
-                                                << across << " across the seam, by " << inside << " on average";
+    for (const int side : {-1, 1}) {
+      std::vector<double> off;  // rows - 1 above the seam's, the seam's and rows below
+      for (int y = row - rows; y < row + rows; ++y) off.push_back(edge(y, side) - circle(y, side));
+      double above = 0, below = 0;
+      for (int i = 0; i < rows; ++i) {
+        above += off[static_cast<size_t>(i)] / rows;
+        below += off[static_cast<size_t>(rows + i)] / rows;
+      }
+      const double step = below - above;
+      std::vector<double> sorted = off;
+      std::ranges::sort(sorted);
+      const double middle = sorted[sorted.size() / 2];
+      double notch = 0;
+      for (int i = rows - 2; i < rows + 2; ++i) {
+        const double d = off[static_cast<size_t>(i)] - middle;
+        if (std::abs(d) > std::abs(notch)) notch = d;
+      }
+      std::cout << "scale " << ratio << ", seam at row " << row << ", " << (side < 0 ? "left" : "right")
+                << " edge: step " << step << " px, notch " << notch << " px\n";
+      EXPECT_LE(std::abs(step), 0.2) << "the " << (side < 0 ? "left" : "right") << " edge at row " << row;
+      EXPECT_LE(std::abs(notch), 0.45) << "the " << (side < 0 ? "left" : "right") << " edge at row " << row;
     }
   }
+}
+
+// Scaled, Qt asks the window manager to size the window in steps of one logical pixel in device
+// pixels (2 at 1.5): the client still has the design's size to the device pixel, so that Picture1
+// leaves its strip of the window's own surface at the right.
+TEST_F(AtScale, TheClientHasTheDesignsSizeInDevicePixels) {
+  QTest::qWait(150);  // the window manager's answer to the window's size hints
+  auto* geometry = xcb_get_geometry_reply(connection(), xcb_get_geometry(connection(), window()), nullptr);
+  ASSERT_NE(geometry, nullptr);
+  const std::pair<int, int> shown(geometry->width, geometry->height);
+  std::free(geometry);
+  const forms::PixelRect client = main->clientPixels();
+  EXPECT_EQ(shown, std::pair(device(client.width, ratio), device(client.height, ratio))) << "at scale " << ratio;
 }
 
 // The window manager may put the window where the logical grid cannot hold it (at 1.5, a device

@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Runs a command inside a headless Wayland session with XWayland: mutter, kwin or sway, started here
-# without a GPU, on one output of 1280 x 800 device pixels, or with --scale N of N times as many
-# at scale N. The command finds DISPLAY and WAYLAND_DISPLAY set, and QT_QPA_PLATFORM as the caller
-# left it (unset: the program chooses). Under sway, which runs beside the command rather than starting
-# it, the command finds sway's process id in QUORB_COMPOSITOR_PID, for tests of a compositor that goes away.
+# without a GPU, on one output of 1280 x 800 device pixels (--output WxH: of W x H), or with --scale N
+# of N times as many at scale N. The command finds DISPLAY and WAYLAND_DISPLAY set, and QT_QPA_PLATFORM
+# as the caller left it (unset: the program chooses). Under sway, which runs beside the command rather than
+# starting it, the command finds sway's process id in QUORB_COMPOSITOR_PID, for tests of a compositor that goes away.
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 mutter|kwin|sway [--scale N] command [args...]" >&2
+  echo "usage: $0 mutter|kwin|sway [--output WxH] [--scale N] command [args...]" >&2
   exit 2
 }
 [[ $# -ge 2 ]] || usage
 compositor=$1
 shift
-scale=1
-if [[ $1 = --scale ]]; then
+scale=1 output=1280x800
+while [[ $1 = --scale || $1 = --output ]]; do
   [[ $# -ge 3 ]] || usage
-  scale=$2
+  if [[ $1 = --scale ]]; then scale=$2; else output=$2; fi
   shift 2
-fi
+done
+[[ $output =~ ^([0-9]+)x([0-9]+)$ ]] || usage
+logical_width=${BASH_REMATCH[1]} logical_height=${BASH_REMATCH[2]}
 # The output's size in device pixels.
-width=$(awk -v s="$scale" 'BEGIN { printf "%d", 1280 * s }')
-height=$(awk -v s="$scale" 'BEGIN { printf "%d", 800 * s }')
+width=$(awk -v s="$scale" -v w="$logical_width" 'BEGIN { printf "%d", w * s }')
+height=$(awk -v s="$scale" -v h="$logical_height" 'BEGIN { printf "%d", h * s }')
 
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorb-wayland.XXXXXX")
@@ -89,7 +91,7 @@ case $compositor in
     cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
     # Its virtual output's size is given in logical pixels.
     session_env dbus-run-session -- "$work/kwin/kwin_wayland" --virtual --xwayland \
-      --width 1280 --height 800 --scale "$scale" --exit-with-session "$work/inside.sh" >"$work/session.log" 2>&1 &
+      --width "$logical_width" --height "$logical_height" --scale "$scale" --exit-with-session "$work/inside.sh" >"$work/session.log" 2>&1 &
     session_pid=$!
     ;;
   sway)

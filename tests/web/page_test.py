@@ -28,7 +28,22 @@ PICTURES = [("ball_top", (72, 62, 304, 66)), ("ball_middle", (72, 128, 304, 126)
             ("ball_bottom", (72, 254, 304, 136)), ("sign", (0, 0, 442, 215))]
 PICTURE1 = (441, 384)  # what of Picture1 the client area shows
 COVERED = [(168, 136, 113, 105), (328, 360, 105, 17)]
-SETS = {1: "", 2: "@2x"}
+
+
+def drawn_scales():
+    """The scales that have sets, from the list the generator and the build read."""
+    with open(os.path.join(SOURCE, "assets", "picture_scales.txt")) as f:
+        values = [line.split("#")[0].strip() for line in f]
+    return [float(v) if "." in v else int(v) for v in values if v]
+
+
+# The generator's file names of each scale's set.
+SETS = {scale: "" if scale == 1 else "@%gx" % scale for scale in drawn_scales()}
+# What the page fetched from its pictures folder: each file's name and its size in bytes as it came.
+FETCHED = """
+return performance.getEntriesByType('resource').filter((e) => new URL(e.name).pathname.startsWith('/pictures/'))
+  .map((e) => [new URL(e.name).pathname.slice('/pictures/'.length), e.encodedBodySize]);
+"""
 BALL = (224, 310)  # a point on the ball's bottom slice, clear of the disc and the credit line
 # Help's label in its client area: Label1 in Frame1 at the client's corner.
 HELP_LABEL = (8, 24, 169, 73)
@@ -204,13 +219,19 @@ class PageTest(unittest.TestCase):
             self.fail(f"{name}: {off} of {compared} pixels differ from the pictures (screenshots in {OUT})")
 
     # --- the cases ---
-    def test_pictures_at_scales_1_and_2(self):
-        for scale in (1, 2):
+    def test_pictures_at_scales_1_2_and_3(self):
+        # Each screen gets the set drawn for its scale, and only that set is fetched.
+        for scale in (1, 2, 3):
             with self.subTest(scale=scale), browser.start(BROWSER, scale=scale) as b:
                 self.start(b)
                 self.assertEqual(b.run("return document.title;"), "The Quorb by ZORVIX!")
                 self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
                 self.check_pictures(b, scale, f"main@{scale}")
+                fetched = b.run(FETCHED)
+                print(f"at scale {scale} the page fetched {sum(size for _, size in fetched)} bytes of pictures: "
+                      + ", ".join(f"{name} {size}" for name, size in fetched))
+                self.assertEqual(sorted(name for name, _ in fetched),
+                                 sorted(name + SETS[scale] + ".png" for name, _ in PICTURES))
 
     def test_every_answer_fits_the_answer_box_at_scales_1_to_3(self):
         # The box shows no scroll bars: what its lines need beyond its client area is cut off. Each
@@ -231,14 +252,18 @@ class PageTest(unittest.TestCase):
 
     @unittest.skipUnless(BROWSER == "chromium", "the screen's scale is changed through Chromium's DevTools protocol")
     def test_a_new_scale_repaints_with_its_set(self):
-        # As a zoom or a move to a screen of scale 2 does: the page is painted again with the @2x set.
-        with browser.start(BROWSER, scale=1) as b:
-            self.start(b)
-            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": browser.WINDOW[0], "height": browser.WINDOW[1], "deviceScaleFactor": 2, "mobile": False})
-            b.wait_for("document.querySelector('[data-control=Picture1]').dataset.painted === '2'")
-            self.assertEqual(b.run("return document.querySelector('[data-control=Picture1] > canvas').width;"), 882)
-            self.check_pictures(b, 2, "main@1-then-2")
+        # As a zoom or a move to a screen of scale 2 or 3 does: the page is painted again with that set. Each
+        # from 1 in a browser of its own: a second change of the emulated scale reaches the page by no event.
+        for scale in (2, 3):
+            with self.subTest(scale=scale), browser.start(BROWSER, scale=1) as b:
+                self.start(b)
+                b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": browser.WINDOW[0], "height": browser.WINDOW[1], "deviceScaleFactor": scale,
+                    "mobile": False})
+                b.wait_for(f"document.querySelector('[data-control=Picture1]').dataset.painted === '{scale}'")
+                self.assertEqual(b.run("return document.querySelector('[data-control=Picture1] > canvas').width;"),
+                                 PICTURE1[0] * scale)
+                self.check_pictures(b, scale, f"main@1-then-{scale}")
 
     def test_left_press_shakes_and_answers(self):
         self.start()

@@ -21,9 +21,18 @@ os.makedirs(out)
 with open(os.path.join(state, "display")) as f:
     display = f.read().strip()
 
+
+
+def drawn_scales():
+    """The scales that have sets, from the list the generator and the build read."""
+    with open(os.path.join(pictures, "picture_scales.txt")) as f:
+        values = [line.split("#")[0].strip() for line in f]
+    return [float(v) if "." in v else int(v) for v in values if v]
+
+
 # The sets by the dpi they are drawn for and the generator's file names; a dpi without one shows the next
 # larger set.
-SETS = {96: "", 120: "@1.25x", 144: "@1.5x", 192: "@2x"}
+SETS = {round(96 * scale): "" if scale == 1 else "@%gx" % scale for scale in drawn_scales()}
 SET_DPI = min((d for d in SETS if d >= dpi), default=max(SETS))
 SUFFIX = SETS[SET_DPI]
 # The layout's boxes in logical pixels (left, top, width, height), the pictures back-most first.
@@ -129,7 +138,7 @@ def circle(y, side):
     return BALL_CX * k + side * ((BALL_R * k) ** 2 - (y + 0.5 - BALL_CY * k) ** 2) ** 0.5
 
 
-def offsets(image, join, side, rows=4):
+def offsets(image, join, side, rows):
     """How far the outline lies from the drawn circle in the rows about a join, the first below it at rows."""
     return [edge(image, join + i, side) - circle(join + i, side) for i in range(-rows, rows)]
 
@@ -177,19 +186,20 @@ if differing:
 
 # The outline at the joins, against the circle the ball is drawn as. Row by row the estimate wanders by up
 # to a quarter of a pixel even where nothing is joined (the 256 colours of each picture hold few of the
-# outline's blends of black and white), so the step between the pictures is taken over three rows on each
-# side, and a notch (a row or two out of line at the join) is a row's distance from the median of the
-# eight. Composed from the drawn sets without Wine, steps stay within 0.1 px and notches within 0.25, so
-# 0.2 and 0.45 fail what shows: each 96-dpi picture stretched on its own stepped 0.26 px at 120 dpi, 1.0
-# at 144 and 1.9 at 192.
+# outline's blends of black and white, and at 288 dpi a device pixel holds few of the drawing's four-times
+# samples), so the step between the pictures is taken over three logical rows on each side, and a notch (a
+# row or two out of line at the join) is a row's distance from the median of them all. Composed from the
+# drawn sets without Wine, steps stay within 0.16 px and notches within 0.41, so 0.2 and 0.45 fail what
+# shows: each 96-dpi picture stretched on its own stepped 0.26 px at 120 dpi, 1.0 at 144 and 1.9 at 192.
+rows = device(3)
 for what, logical in JOINS.items():
     for side, name in ((-1, "left"), (1, "right")):
-        r = offsets(client, device(logical), side)
-        step = sum(r[4:7]) / 3 - sum(r[1:4]) / 3
+        r = offsets(client, device(logical), side, rows)
+        step = sum(r[rows:]) / rows - sum(r[:rows]) / rows
         middle = sorted(r)[len(r) // 2]
-        notch = max((r[i] - middle for i in range(2, 6)), key=abs)
+        notch = max((r[i] - middle for i in range(rows - 2, rows + 2)), key=abs)
         print(f"{dpi} dpi, {what} join, {name} edge: step {step:+.2f} px, notch {notch:+.2f} px"
-              f" (rows {device(logical) - 4}..{device(logical) + 3} off the circle by "
+              f" (rows {device(logical) - rows}..{device(logical) + rows - 1} off the circle by "
               + " ".join(f"{v:+.2f}" for v in r) + ")")
         if abs(step) > 0.2 or abs(notch) > 0.45:
             failures.append(f"the ball's {name} edge is out of line at the {what} join")

@@ -9,8 +9,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "forms/picture_scales.h"
 
 namespace {
 
@@ -111,17 +114,19 @@ TEST_F(ProgramFile, PicturesAreTheDrawnBitmapsOfEverySetRunLengthEncoded) {
     const wchar_t* name;
     int left, top, width, height;  // the control's box in logical pixels
   };
-  struct Set {
-    int dpi;
-    const char* suffix;
-  };
   for (const Picture& picture : {Picture{"sign", L"SIGN", 0, 0, 442, 215}, Picture{"ball_top", L"BALL_TOP", 72, 62, 304, 66},
                                  Picture{"ball_middle", L"BALL_MIDDLE", 72, 128, 304, 126},
                                  Picture{"ball_bottom", L"BALL_BOTTOM", 72, 254, 304, 136}}) {
-    for (const Set& set : {Set{96, ""}, Set{120, "@1.25x"}, Set{144, "@1.5x"}, Set{192, "@2x"}}) {
+    for (size_t i = 0; i < std::size(forms::pictures::kScales); ++i) {
+      const struct {
+        int dpi;
+        double scale;
+      } set{forms::pictures::kDpis[i], forms::pictures::kScales[i]};
       std::wstring name = picture.name;
       if (set.dpi != 96) name += L"_" + std::to_wstring(set.dpi);
-      const std::string file = picture.file + std::string(set.suffix) + ".bmp";
+      char suffix[16] = "";
+      if (set.scale != 1) std::snprintf(suffix, sizeof suffix, "@%gx", set.scale);
+      const std::string file = picture.file + std::string(suffix) + ".bmp";
       SCOPED_TRACE(file);
       std::vector<unsigned char> bitmap = resource(RT_BITMAP, name.c_str());
       ASSERT_GE(bitmap.size(), sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
