@@ -86,6 +86,18 @@ void showForm(Form& form) {
   }
 }
 
-void setEnabled(Form& form, bool enabled) { window(form)->setEnabled(enabled); }
+// Qt takes the focus away from a window's controls as it disables them, and gives it to the first in
+// its own focus chain when the window is enabled and active again; the control that had it gets it
+// back instead, so that the keys the user pressed there before still work there.
+void setEnabled(Form& form, bool enabled) {
+  QWidget* widget = window(form);
+  Native& native = *form.native();
+  if (!enabled && widget->isEnabled()) native.focusWhenDisabled = widget->focusWidget();
+  widget->setEnabled(enabled);
+  if (enabled && native.focusWhenDisabled) {
+    native.focusWhenDisabled->setFocus(Qt::OtherFocusReason);
+    native.focusWhenDisabled = nullptr;
+  }
+}
 
 }  // namespace forms::backend

@@ -28,6 +28,8 @@ struct Native {
   QPointer<QWidget> widget;
   // Forms only: the unseen widget that reads a live box's text out (see announcement.cpp).
   QPointer<QWidget> announcer;
+  // Forms only: the control that had the focus when the form was disabled, to get it back.
+  QPointer<QWidget> focusWhenDisabled;
 };
 
 }  // namespace forms

@@ -223,8 +223,12 @@ class WithOrca(SessionStarted):
         self.assertIn("Please Read: " + HELP_TEXT, heard)
         self.assertLess(heard.index("alert Help on the Quorb."), heard.index("Please Read: " + HELP_TEXT))
 
+        # Back, and the focus is on the sink again, where Return consults at once.
         key("space")
-        s.wait_for(lambda line: line.startswith("The Quorb by ZORVIX!"), "the main window after Help")
+        s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink after Help")
+        key("Return")
+        heard = s.wait_for(lambda line: line.startswith("notification "), "the answer after Help")
+        self.assertEqual(heard[-1], "notification " + as_said(answer_shown(s.program.pid)))
 
 
 class OrcaStartedFirst(WithOrca, unittest.TestCase):
