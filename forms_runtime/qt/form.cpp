@@ -1,6 +1,7 @@
 // Forms as top-level widgets: their windowed controls, showing and enabling.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QString>
 #include <QWindow>
 
@@ -38,6 +39,20 @@ class FormWindow : public Surface<QWidget> {
 };
 
 QWidget* window(const Form& form) { return form.native()->widget; }
+
+// A pop-up menu takes the focus from its form's window with this reason. Qt tells a screen reader
+// then that the window's active state changed, and reads the state back while the form is still
+// the active window, so that the reader hears the form activated again under the menu's first
+// item. The window is not told: the form stays active while its menu is up, and nothing changed.
+class MenuFocusFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+  }
+};
 
 }  // namespace
 
@@ -81,6 +96,7 @@ void showForm(Form& form) {
   // Never moved before: the window manager places it.
   QWidget* widget = window(form);
   widget->show();
+  widget->windowHandle()->installEventFilter(new qt::MenuFocusFilter(widget));
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged}) {
     QObject::connect(widget->windowHandle(), changed, widget, [widget] { qt::positionReported(widget); });
   }

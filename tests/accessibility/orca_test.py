@@ -262,6 +262,8 @@ class WithOrca(SessionStarted):
             with self.subTest(keys=keys):
                 key(*keys)
                 heard = s.wait_for(lambda line: line == "Help.", "the menu's first item")
+                up = s.quiet_for(1.0)
+                self.assertEqual(up, [], "only the item is said while the menu is up")
                 key("Escape")
                 heard += s.quiet_for(1.0)
                 self.assertFalse([line for line in heard if "Undo" in line], heard)
