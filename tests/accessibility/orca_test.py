@@ -258,6 +258,16 @@ class WithOrca(SessionStarted):
         later = s.quiet_for(1.5)
         self.assertFalse([line for line in later if answer in line], f"the answer is said once: {later}")
 
+        # Tab to the answer box: Orca reads the whole answer there, not the first line it wraps to.
+        while len(answer) < 20:  # one long enough to wrap
+            key("Return")
+            answer = s.wait_for(lambda line: line.startswith("notification "), "another answer")[-1][len("notification "):]
+        key("Tab")
+        s.wait_for(lambda line: line == "Answer text.", "the answer box")
+        self.assertEqual(s.wait_for(lambda line: True, "the answer box's text")[-1], answer)
+        key("shift+Tab")
+        s.wait_for(lambda line: line.startswith("then press Enter"), "the sink again")
+
         for keys in (["Menu"], ["shift+F10"]):
             with self.subTest(keys=keys):
                 key(*keys)
