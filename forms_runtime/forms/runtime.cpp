@@ -21,7 +21,9 @@ struct State {
   bool ended = false;
   bool frameHold = true;
   internal::Hook hook = nullptr;
-  Control* focus = nullptr;  // the control given the focus last, in whichever form
+  // The control given the focus last in each form that has had it, the form focused last at the end:
+  // when that form goes, the focus is back with the control that had it in the one focused before.
+  std::vector<Control*> focus;
 };
 
 State& state() {
@@ -32,9 +34,13 @@ State& state() {
   return instance;
 }
 
+void forgetFocusIn(const Form& form) {
+  std::erase_if(state().focus, [&](const Control* control) { return &control->form() == &form; });
+}
+
 // Destroys a form's windows, forgetting the focus of its controls first.
 void destroy(Form& form) {
-  if (state().focus != nullptr && &state().focus->form() == &form) state().focus = nullptr;
+  forgetFocusIn(form);
   backend::destroyForm(form);
   internal::forgetMoves(form);
   internal::releaseNatives(form);
@@ -122,7 +128,7 @@ void setFrameHold(bool enabled) { state().frameHold = enabled; }
 // or no window system at all) the control given the focus last has it.
 Control* focusedControl() {
   if (Control* focused = backend::focusedControl()) return focused;
-  return state().focus;
+  return state().focus.empty() ? nullptr : state().focus.back();
 }
 
 std::vector<Form*> loadedForms() {
@@ -138,14 +144,17 @@ void discardAllForms() {
     if (form->native() != nullptr) destroy(*form);
   }
   state().live.clear();
-  state().focus = nullptr;
+  state().focus.clear();
   state().unloaded.clear();
   state().eventDepth = 0;
   state().ended = false;
   formsStill();
 }
 
-void focusMoved(Control& control) { state().focus = &control; }
+void focusMoved(Control& control) {
+  forgetFocusIn(control.form());
+  state().focus.push_back(&control);
+}
 
 void setHook(Hook hook) { state().hook = hook; }
 void callHook(HookPoint point, HookSubject subject) {

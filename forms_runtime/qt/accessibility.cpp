@@ -2,6 +2,7 @@
 // of their container, translated from the neutral layer's accessible view.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -272,6 +273,8 @@ class ContainerAccessible : public QAccessibleWidget {
 
 QAccessibleInterface* containerFactory(const QString&, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
+  // Every plain-text edit is a multi-line box.
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(object)) return paragraphText(*edit);
   auto* widget = static_cast<QWidget*>(object);
   const Container* container = containerOf(widget);
   if (container == nullptr) return nullptr;

@@ -1,6 +1,7 @@
 // Forms as top-level widgets: their windowed controls, showing and enabling.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QString>
 #include <QWindow>
 
@@ -38,6 +39,20 @@ class FormWindow : public Surface<QWidget> {
 };
 
 QWidget* window(const Form& form) { return form.native()->widget; }
+
+// A pop-up menu takes the focus from its form's window with this reason. Qt tells a screen reader
+// then that the window's active state changed, and reads the state back while the form is still
+// the active window, so that the reader hears the form activated again under the menu's first
+// item. The window is not told: the form stays active while its menu is up, and nothing changed.
+class MenuFocusFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+  }
+};
 
 }  // namespace
 
@@ -90,11 +105,24 @@ void showForm(Form& form) {
   widget->setBaseSize(client.width, client.height);
   widget->setMinimumSize(1, 1);
   widget->show();
+  widget->windowHandle()->installEventFilter(new qt::MenuFocusFilter(widget));
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged}) {
     QObject::connect(widget->windowHandle(), changed, widget, [widget] { qt::positionReported(widget); });
   }
 }
 
-void setEnabled(Form& form, bool enabled) { window(form)->setEnabled(enabled); }
+// Qt takes the focus away from a window's controls as it disables them, and gives it to the first in
+// its own focus chain when the window is enabled and active again; the control that had it gets it
+// back instead, so that the keys the user pressed there before still work there.
+void setEnabled(Form& form, bool enabled) {
+  QWidget* widget = window(form);
+  Native& native = *form.native();
+  if (!enabled && widget->isEnabled()) native.focusWhenDisabled = widget->focusWidget();
+  widget->setEnabled(enabled);
+  if (enabled && native.focusWhenDisabled) {
+    native.focusWhenDisabled->setFocus(Qt::OtherFocusReason);
+    native.focusWhenDisabled = nullptr;
+  }
+}
 
 }  // namespace forms::backend

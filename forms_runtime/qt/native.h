@@ -21,7 +21,9 @@
 #include "forms/form.h"
 #include "still_window.h"
 
+class QAccessibleInterface;
 class QMouseEvent;
+class QPlainTextEdit;
 struct xcb_connection_t;
 
 namespace forms {
@@ -30,6 +32,8 @@ struct Native {
   QPointer<QWidget> widget;
   // Forms only: the unseen widget that reads a live box's text out (see announcement.cpp).
   QPointer<QWidget> announcer;
+  // Forms only: the control that had the focus when the form was disabled, to get it back.
+  QPointer<QWidget> focusWhenDisabled;
 };
 
 }  // namespace forms
@@ -86,6 +90,8 @@ void installAnnouncements();
 // Turns Qt's bridge to the accessibility bus on when the session's accessibility switch goes on.
 void watchScreenReaderSwitch();
 void bindForScreenReaders(const Control& control, QWidget& widget);
+// A multi-line box's interface for screen readers, whose lines are its text's paragraphs.
+QAccessibleInterface* paragraphText(QPlainTextEdit& edit);
 
 // The platform for QApplication when the user has not chosen one; null to leave it to Qt. Where X is
 // passed over for a server that is named but does not answer, says why.

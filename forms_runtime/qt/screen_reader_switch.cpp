@@ -7,20 +7,34 @@
 // wake-up while nothing changes, and when it goes on connects Qt's bridge the way Qt connects it at
 // start: it asks for the accessibility bus's address, hands it to Qt's connection object, and tells
 // the bridge it is enabled.
+//
+// The accessibility bus can also go away under a running program (its launcher or the bus itself
+// ended) and a new one come when the switch goes on again. Qt keeps its connection to the old bus by
+// name and hands that one back when asked to connect again, and the bridge offers its objects on the
+// bus it first met only. So when the bridge's connection is gone, the old connection is dropped, the
+// new bus joined, and the bridge's objects offered there as Qt offers them at start: the accessible
+// tree, its cache, the keyboard's event controller, the application embedded in the registry's
+// desktop, and the registry's listeners heard again.
 #include "screen_reader_switch.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QMetaObject>
 #include <QVariant>
 #include <QtCore/private/qobject_p_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <QtGui/private/qspiapplicationadaptor_p.h>
 #include <qpa/qplatformintegration.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "native.h"
 
@@ -55,6 +69,67 @@ QObject* busConnectionOf(QSpiAccessibleBridge& spi) {
   return nullptr;
 }
 
+// Qt's object that sends the keys to the registry keeps a copy of the connection it was made with.
+// An explicit instantiation may name a private member, so the backend reaches that copy this way
+// rather than by guessing at the object's layout.
+struct KeyEventsBus {
+  using type = QDBusConnection QSpiApplicationAdaptor::*;
+  friend type reach(KeyEventsBus);
+};
+template <typename Tag, typename Tag::type Member>
+struct Reach {
+  friend typename Tag::type reach(Tag) { return Member; }
+};
+template struct Reach<KeyEventsBus, &QSpiApplicationAdaptor::dbusConnection>;
+
+// Unchecked by the sanitizer: its check of the object's type needs type information that Qt keeps
+// inside its library.
+__attribute__((no_sanitize("vptr"))) void sendKeysOn(QObject& keys, const QDBusConnection& bus) {
+  static_cast<QSpiApplicationAdaptor&>(keys).*reach(KeyEventsBus{}) = bus;
+}
+
+QObject* childNamed(QObject& parent, const char* className) {
+  for (QObject* child : parent.findChildren<QObject*>()) {
+    if (child->inherits(className)) return child;
+  }
+  return nullptr;
+}
+
+const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+const QString kRegistryPath = QStringLiteral("/org/a11y/atspi/registry");
+const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
+
+// The bridge's objects, made on the first bus it met, offered on the one it is connected to now.
+// Nothing where the bridge made none yet: it makes them on the bus it has when it is enabled.
+void offerOnNewBus(QSpiAccessibleBridge& spi, QDBusConnection bus) {
+  auto* tree = spi.findChild<QDBusVirtualObject*>();
+  QObject* cache = childNamed(spi, "QSpiDBusCache");
+  if (tree == nullptr || cache == nullptr) return;
+  bus.registerObject(QStringLiteral("/org/a11y/atspi/cache"), cache, QDBusConnection::ExportAdaptors);
+  bus.registerObject(QStringLiteral("/org/a11y/atspi/registry/deviceeventcontroller"), &spi,
+                     QDBusConnection::ExportAdaptors);
+  bus.registerVirtualObject(QStringLiteral("/org/a11y/atspi/accessible"), tree, QDBusConnection::SubPath);
+  if (QObject* keys = childNamed(*tree, "QSpiApplicationAdaptor")) sendKeysOn(*keys, bus);
+  const std::pair<const char*, const char*> listeners[] = {
+      {"EventListenerRegistered", SLOT(eventListenerRegistered(QString, QString))},
+      {"EventListenerDeregistered", SLOT(eventListenerDeregistered(QString, QString))}};
+  for (const auto& [signal, slot] : listeners) {
+    bus.connect(kRegistry, kRegistryPath, kRegistry, QString::fromLatin1(signal), tree, slot);
+  }
+  // Which events the registry's listeners want, asked of the new registry.
+  QMetaObject::invokeMethod(tree, "eventListenerRegistered", Qt::DirectConnection, Q_ARG(QString, QString()),
+                            Q_ARG(QString, QString()));
+  // The application's root, embedded in the new registry's desktop.
+  QDBusMessage embed = QDBusMessage::createMethodCall(kRegistry, kRoot, QStringLiteral("org.a11y.atspi.Socket"),
+                                                      QStringLiteral("Embed"));
+  QDBusArgument root;
+  root.beginStructure();
+  root << bus.baseService() << QDBusObjectPath(kRoot);
+  root.endStructure();
+  embed << QVariant::fromValue(root);
+  bus.call(embed, QDBus::NoBlock);
+}
+
 }  // namespace
 
 ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
@@ -62,10 +137,24 @@ ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
   if (!session.isConnected() || bridge() == nullptr) return;
   session.connect(kService, kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
                   SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-  // Read once more: the switch may have gone on between Qt's own reading and the line above.
+  // A launcher started again comes with the switch as the desktop's setting has it, already on
+  // where a screen reader turned it on before: it is read as the launcher comes. A launcher that
+  // goes takes its bus along, or leaves it to end alone: whatever connection there is then, it is to
+  // a bus no screen reader will use again.
+  auto* launcher = new QDBusServiceWatcher(kService, session,
+                                           QDBusServiceWatcher::WatchForRegistration |
+                                               QDBusServiceWatcher::WatchForUnregistration,
+                                           this);
+  connect(launcher, &QDBusServiceWatcher::serviceRegistered, this, &ScreenReaderSwitch::readStatus);
+  connect(launcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { busGone_ = true; });
+  // Read once more: the switch may have gone on between Qt's own reading and the lines above.
+  readStatus();
+}
+
+void ScreenReaderSwitch::readStatus() {
   QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("GetAll"));
   get << kStatus;
-  session.callWithCallback(get, this, SLOT(statusRead(QVariantMap)), SLOT(failed(QDBusError)));
+  QDBusConnection::sessionBus().callWithCallback(get, this, SLOT(statusRead(QVariantMap)), SLOT(failed(QDBusError)));
 }
 
 void ScreenReaderSwitch::propertiesChanged(const QString& interface, const QVariantMap& changed,
@@ -80,7 +169,7 @@ void ScreenReaderSwitch::statusRead(const QVariantMap& status) {
 void ScreenReaderSwitch::switchedOn() {
   QSpiAccessibleBridge* spi = bridge();
   if (spi == nullptr) return;
-  if (spi->dBusConnection().isConnected()) {
+  if (spi->dBusConnection().isConnected() && !busGone_) {
     spi->enabledChanged(true);
     return;
   }
@@ -91,13 +180,18 @@ void ScreenReaderSwitch::switchedOn() {
 void ScreenReaderSwitch::addressRead(const QString& address) {
   QSpiAccessibleBridge* spi = bridge();
   if (spi == nullptr || address.isEmpty()) return;
-  if (!spi->dBusConnection().isConnected()) {
+  if (!spi->dBusConnection().isConnected() || busGone_) {
+    busGone_ = false;
     QObject* connection = busConnectionOf(*spi);
+    // A bus that went away: Qt would hand its dead connection back under the same name.
+    QDBusConnection::disconnectFromBus(QStringLiteral("a11y"));
     if (connection == nullptr ||
-        !QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection, Q_ARG(QString, address))) {
+        !QMetaObject::invokeMethod(connection, "connectA11yBus", Qt::DirectConnection, Q_ARG(QString, address)) ||
+        !spi->dBusConnection().isConnected()) {
       std::fprintf(stderr, "quorb: cannot connect to the accessibility bus\n");
       return;
     }
+    offerOnNewBus(*spi, spi->dBusConnection());
   }
   spi->enabledChanged(true);
 }

@@ -23,7 +23,10 @@ class ScreenReaderSwitch : public QObject {
   void failed(const QDBusError& error);
 
  private:
+  void readStatus();
   void switchedOn();
+
+  bool busGone_ = false;  // the launcher of the bus joined went away
 };
 
 }  // namespace forms::qt

@@ -79,6 +79,29 @@ def answer_shown(pid):
     return None
 
 
+def answer_read_anew(pid):
+    """answer_shown, from a process of its own: pyatspi keeps the accessibility bus it met first."""
+    code = "import sys, orca_test; print(orca_test.answer_shown(int(sys.argv[1])))"
+    return subprocess.run([sys.executable, "-W", "ignore", "-c", code, str(pid)], cwd=os.path.dirname(__file__),
+                          check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout.rstrip("\n")
+
+
+def owner_pid(name, *bus):
+    """The process that owns a name on the session bus, or on the bus at an address (--address ...)."""
+    out = subprocess.run(["gdbus", "call", *(bus or ["--session"]), "-d", "org.freedesktop.DBus",
+                          "-o", "/org/freedesktop/DBus", "-m", "org.freedesktop.DBus.GetConnectionUnixProcessID", name],
+                         check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout
+    return int(re.search(r"uint32 (\d+)", out).group(1))
+
+
+def gone(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return True
+    return False
+
+
 class Session:
     """The screen reader's side of a desktop session, in a scratch home of its own."""
 
@@ -102,6 +125,7 @@ class Session:
         self.orca = None
         self.program = None
         self.read = 0  # how many spoken lines the test has looked at
+        self.leftover = []  # accessibility buses killed or left without their launcher
 
     def start_accessibility_bus(self):
         """A desktop starts the bus at login; the program finds it with the switch off."""
@@ -118,7 +142,31 @@ class Session:
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^The Quorb by ZORVIX!$"],
                        check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
 
+    def accessibility_bus(self):
+        return subprocess.run(["gdbus", "call", "--session", "-d", "org.a11y.Bus", "-o", "/org/a11y/bus",
+                               "-m", "org.a11y.Bus.GetAddress"], check=True, capture_output=True, text=True,
+                              timeout=TIMEOUT).stdout.split("'")[1]
+
+    def end_accessibility_bus(self, which):
+        """Ends the accessibility bus's launcher or the bus itself, killed, with Orca, as a crash ends
+        them; returns once the launcher has gone. A bus left without its launcher lives on until the
+        session ends: it is ended then."""
+        launcher = owner_pid("org.a11y.Bus")
+        bus = owner_pid("org.freedesktop.DBus", "--address", self.accessibility_bus())
+        self.leftover.append(bus)
+        stop(self.orca)
+        stop(self.speechd)
+        os.kill(launcher if which == "launcher" else bus, signal.SIGKILL)
+        end = time.monotonic() + TIMEOUT
+        while not gone(launcher):
+            if time.monotonic() > end:
+                raise AssertionError(f"the accessibility bus's launcher lives on after its {which} was killed")
+            time.sleep(0.05)
+
     def start_orca(self):
+        # Each Orca its own log, read from its start.
+        self.log = os.path.join(self.root, f"orca-debug-{len(self.leftover)}.log")
+        self.read = 0
         self.speechd = subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0"], env=self.env,
                                         start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.orca = subprocess.Popen(["orca", "--debug-file", self.log, "--user-prefs", self.prefs], env=self.env,
@@ -156,6 +204,9 @@ class Session:
         print("Orca said:", *self.spoken(), sep="\n  ", file=sys.stderr)
         for process in (self.program, self.orca, self.speechd):
             stop(process)
+        for pid in self.leftover:
+            if not gone(pid):
+                os.kill(pid, signal.SIGTERM)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -207,10 +258,22 @@ class WithOrca(SessionStarted):
         later = s.quiet_for(1.5)
         self.assertFalse([line for line in later if answer in line], f"the answer is said once: {later}")
 
+        # Tab to the answer box: Orca reads the whole answer there, not the first line it wraps to.
+        while len(answer) < 20:  # one long enough to wrap
+            key("Return")
+            answer = s.wait_for(lambda line: line.startswith("notification "), "another answer")[-1][len("notification "):]
+        key("Tab")
+        s.wait_for(lambda line: line == "Answer text.", "the answer box")
+        self.assertEqual(s.wait_for(lambda line: True, "the answer box's text")[-1], answer)
+        key("shift+Tab")
+        s.wait_for(lambda line: line.startswith("then press Enter"), "the sink again")
+
         for keys in (["Menu"], ["shift+F10"]):
             with self.subTest(keys=keys):
                 key(*keys)
                 heard = s.wait_for(lambda line: line == "Help.", "the menu's first item")
+                up = s.quiet_for(1.0)
+                self.assertEqual(up, [], "only the item is said while the menu is up")
                 key("Escape")
                 heard += s.quiet_for(1.0)
                 self.assertFalse([line for line in heard if "Undo" in line], heard)
@@ -223,8 +286,27 @@ class WithOrca(SessionStarted):
         self.assertIn("Please Read: " + HELP_TEXT, heard)
         self.assertLess(heard.index("alert Help on the Quorb."), heard.index("Please Read: " + HELP_TEXT))
 
+        # Back, and the focus is on the sink again, where Return consults at once.
         key("space")
-        s.wait_for(lambda line: line.startswith("The Quorb by ZORVIX!"), "the main window after Help")
+        s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink after Help")
+        key("Return")
+        heard = s.wait_for(lambda line: line.startswith("notification "), "the answer after Help")
+        self.assertEqual(heard[-1], "notification " + as_said(answer_shown(s.program.pid)))
+
+
+    def test_the_program_joins_a_new_accessibility_bus(self):
+        # The bus's launcher, then the bus itself, killed; the next Orca starts a new one and turns the
+        # switch on there, and finds the program on it with the focus on the sink.
+        s = self.session
+        for which in ("launcher", "bus"):
+            with self.subTest(killed=which):
+                s.end_accessibility_bus(which)
+                s.accessibility_bus()
+                s.start_orca()
+                s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink on the new bus")
+                key("Return")
+                heard = s.wait_for(lambda line: line.startswith("notification "), "the answer on the new bus")
+                self.assertEqual(heard[-1], "notification " + as_said(answer_read_anew(s.program.pid)))
 
 
 class OrcaStartedFirst(WithOrca, unittest.TestCase):

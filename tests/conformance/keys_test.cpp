@@ -64,6 +64,32 @@ TEST_F(Keys, APressOpensTheMenuAtThePointerWithNoItemCurrent) {
   EXPECT_EQ(ft::lastMenu().current, -1);
 }
 
+// Help closed by Back or through its frame gives the focus back to the sink, where Return consults
+// at once: a key typed there reaches neither the answer box nor the gone Help.
+enum class HelpClosed { ByBack, ByFrame };
+class KeysAfterHelp : public Keys, public testing::WithParamInterface<HelpClosed> {};
+
+TEST_P(KeysAfterHelp, ReturnRightAfterHelpClosesConsults) {
+  Help* help = openHelpThroughMenu(*main);
+  ASSERT_NE(help, nullptr);
+  if (GetParam() == HelpClosed::ByBack) {
+    ft::press(*help, 204, 56, forms::vbLeftButton);
+  } else {
+    ft::closeByFrame(*help);
+  }
+  ft::settle();
+  ASSERT_EQ(helpWindow(), nullptr);
+  EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+  ft::pressKey(*main, ft::Keystroke::Return);
+  ft::settle();
+  EXPECT_EQ(draws.reseeds, 1u);
+  EXPECT_EQ(main->txtAnswear.text(), "Huh?") << "Return wrote into the answer box instead of consulting";
+  EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpClosed, KeysAfterHelp, testing::Values(HelpClosed::ByBack, HelpClosed::ByFrame),
+                         [](const auto& info) { return std::string(info.param == HelpClosed::ByBack ? "Back" : "Frame"); });
+
 // Sent straight to the sink, as a screen reader's synthesised key could be: the lock holds.
 TEST_F(Keys, ALockedMainTakesNoKey) {
   Help* help = openHelpThroughMenu(*main);

@@ -121,7 +121,8 @@ TEST_F(Soak, ConsultationsAndHelpCyclesLeaveNoTrace) {
   EXPECT_EQ(seen.size(), 25u) << "every answer came up";
   if (kMemoryIsMeasurable) {
     EXPECT_LE(atEnd - afterWarmUp, 64) << "resident memory grows with use";
-    // Qt's caches still fill a little over the first few hundred Help cycles; a leaked Help is kilobytes.
+    // Qt's caches and Xlib's list of requests it has not heard back about still fill a little over the
+    // first few hundred Help cycles, and then stay; a leaked Help is kilobytes.
     EXPECT_LE(heapAtEnd - heapAfterWarmUp, 64) << "the heap grows with use";
   }
 }
