@@ -36,10 +36,11 @@ REASONS = {200: "OK", 301: "Moved Permanently", 304: "Not Modified", 400: "Bad R
 class Site:
     """The folder's files as HTTP answers, each read and compressed once until it changes."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, headers=None):
         self.root = os.path.realpath(folder)
         self.port = None
         self.files = {}
+        self.headers = headers or {}  # sent with every file besides its own
 
     def hosts(self):
         return {f"127.0.0.1:{self.port}", f"localhost:{self.port}"}
@@ -103,7 +104,7 @@ class Site:
             return 301, {"Location": urllib.parse.quote(found[1])}, b"", keep
         entry = self.file(found[1])
         out = {"Content-Type": entry["type"], "Cache-Control": "no-cache", "ETag": entry["etag"],
-               "Last-Modified": entry["modified"], "X-Content-Type-Options": "nosniff"}
+               "Last-Modified": entry["modified"], "X-Content-Type-Options": "nosniff", **self.headers}
         body = entry["body"]
         if entry["gzip"] is not None:
             out["Vary"] = "Accept-Encoding"
@@ -182,8 +183,8 @@ async def serve(site, sock, started=None):
 class Background:
     """The server in a thread of this process, for the tests: url, and close()."""
 
-    def __init__(self, folder, port=0):
-        self.site = Site(folder)
+    def __init__(self, folder, port=0, headers=None):
+        self.site = Site(folder, headers)
         sock, _ = listening_socket(port)
         ready = threading.Event()
 

@@ -34,13 +34,13 @@ import serve  # noqa: E402
 NGINX = "/usr/sbin/nginx"
 
 
-def Server(folder):
+def Server(folder, **options):
     """A folder on http://127.0.0.1:PORT/ (url, close()): served by the page's own server (scripts/lib/serve.py)
     in a thread of this process, or, when QUORB_WEB_SERVER=nginx, by nginx with the configuration the
     build gives hosts (FOLDER/../host/quorb.nginx.conf)."""
     if os.environ.get("QUORB_WEB_SERVER") == "nginx":
         return Nginx(folder)
-    return serve.Background(folder)
+    return serve.Background(folder, **options)
 
 
 class Nginx:
@@ -183,6 +183,8 @@ class Chromium(Browser):
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        # What the page logs, and the browser's own reports on it, for console().
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER, log_path=os.devnull), options=options)
         self.driver.set_script_timeout(60)
 
@@ -195,6 +197,10 @@ class Chromium(Browser):
 
     def reload(self):
         self.driver.refresh()
+
+    def console(self):
+        """The console's lines since the last call: the page's own and the browser's about it."""
+        return [entry["message"] for entry in self.driver.get_log("browser")]
 
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)
