@@ -10,6 +10,7 @@ since the page's files keep their names from one build to the next and its servi
 new one. One thread serves every connection; a connection silent for IDLE seconds is closed.
 """
 import asyncio
+import collections
 import email.utils
 import errno
 import gzip
@@ -41,6 +42,7 @@ class Site:
         self.port = None
         self.files = {}
         self.headers = headers or {}  # sent with every file besides its own
+        self.requests = collections.deque(maxlen=1000)  # the latest paths asked for, in turn
 
     def hosts(self):
         return {f"127.0.0.1:{self.port}", f"localhost:{self.port}"}
@@ -94,6 +96,7 @@ class Site:
             return 403, {}, f"This server answers only for http://127.0.0.1:{self.port}/\n".encode(), False
         if method not in ("GET", "HEAD"):
             return 405, {"Allow": "GET, HEAD"}, b"", False
+        self.requests.append(target)
         try:
             found = self.resolve(target)
         except UnicodeDecodeError:
@@ -205,8 +208,9 @@ class Background:
         self.url = f"http://127.0.0.1:{self.port}/"
 
     def close(self):
-        self.loop.call_soon_threadsafe(self.server.close)
-        self.thread.join(10)
+        if self.thread.is_alive():
+            self.loop.call_soon_threadsafe(self.server.close)
+            self.thread.join(10)
 
 
 def parse_port(text):

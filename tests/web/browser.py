@@ -54,8 +54,8 @@ class Nginx:
         with open(conf, encoding="utf-8") as f:
             block = f.read()
         # The host's own choices, which a host edits: where it listens and which folder it serves.
-        block = re.sub(r"listen 80;", f"listen 127.0.0.1:{port};", block)
-        block = re.sub(r"root [^;]*;", f"root {folder};", block)
+        block = re.sub(r"^(\s*)listen 80;", rf"\1listen 127.0.0.1:{port};", block, flags=re.M)
+        block = re.sub(r"^(\s*)root [^;\n]*;", rf"\1root {folder};", block, flags=re.M)
         shutil.copy("/etc/nginx/mime.types", self.prefix)
         with open(os.path.join(self.prefix, "quorb.conf"), "w", encoding="utf-8") as f:
             f.write(block)
