@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the page's start in headless Chromium against the bare emscripten page, and what it fetches.
 
-Serves build/web on 127.0.0.1, loads the program's page (index.html), the bare page
+Serves build/web on 127.0.0.1, loads the program's page (page/index.html), the bare page
 (bench/bare_page.html), the bare page with the program's Asyncify options and the bare page with the
 program's content in turn with the browser's cache cleared and turned off, and takes from each load,
 in ms from the start of the navigation: the browser's first paint and first contentful paint, and the
@@ -32,7 +32,7 @@ BARE = "bare page"
 BARE_ASYNCIFY = "bare page with the program's Asyncify options"
 # Not a baseline either: the bare page with Quorb's content written straight in it, to tell the content's share.
 BARE_CONTENT = "bare page with Quorb's content"
-PAGES = {PROGRAM: "index.html", BARE: "bench/bare_page.html", BARE_ASYNCIFY: "bench/bare_page_asyncify.html",
+PAGES = {PROGRAM: "page/index.html", BARE: "bench/bare_page.html", BARE_ASYNCIFY: "bench/bare_page_asyncify.html",
          BARE_CONTENT: "bench/bare_page_content.html"}
 
 # Runs in every page before its own scripts: notes when the marker is set (as soon as the script that set
@@ -123,6 +123,8 @@ def browser(scale):
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    # Every load a first visit: the page's service worker, which would answer the later ones, is bypassed.
+    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_MARKER})
     return driver
 

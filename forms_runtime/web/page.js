@@ -418,10 +418,11 @@ var QuorbPage = (function () {
 // for the browser (Asyncify drops that return value, so it is taken from the rewound call), or an exit
 // from inside (a fatal error).
 Module['onExit'] = function (status) { QuorbPage.ended(status); };
-// A browser that cannot run the program (no WebAssembly, the files missing) is told so in the page.
+// A program that stops before its end is told so in the page, unless index.html has said why it could
+// not start (QuorbStart).
 Module['onAbort'] = function () {
   var notice = document.getElementById('ended');
-  if (notice) notice.textContent = 'The Quorb could not start in this browser.';
+  if (notice && !window.quorbStartFailure) notice.textContent = 'The Quorb stopped on an error. Reload the page to start it again.';
   QuorbPage.ended(1);
 };
 Module['onRuntimeInitialized'] = function () {

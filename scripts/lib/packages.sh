@@ -52,5 +52,6 @@ QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fon
 QUORB_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten python3 python3-pil)
 # What the page's tests in real browsers need (tests/web): Chromium with its WebDriver and selenium,
 # Firefox ESR (driven over its own remote protocol), PIL for the screenshots, and the metric twin of the
-# font the page asks for, which its labels are measured in.
-QUORB_WEB_PACKAGES=(python3 python3-selenium chromium chromium-driver firefox-esr python3-pil fonts-liberation)
+# font the page asks for, which its labels are measured in; nginx, which the page tests run through once
+# with the configuration a host is given (packaging/web/nginx.conf).
+QUORB_WEB_PACKAGES=(python3 python3-selenium chromium chromium-driver firefox-esr python3-pil fonts-liberation nginx)

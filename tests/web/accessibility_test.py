@@ -9,7 +9,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 from texts import HELP_TEXT  # noqa: E402
 
-FOLDER = os.environ.get("QUORB_WEB_DIR", "build/web")
+# The page the web build serves, in its build folder.
+FOLDER = os.path.join(os.environ.get("QUORB_WEB_DIR", "build/web"), "page")
 
 
 def tree(chromium):

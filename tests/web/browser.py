@@ -4,16 +4,16 @@ Chromium goes through chromedriver and selenium; Firefox through its own remote 
 spoken here directly, since Debian has no geckodriver. Both press with trusted input (WebDriver actions).
 """
 import base64
-import functools
-import http.server
 import io
 import json
 import os
+import pwd
+import re
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
-import threading
 import time
 
 from PIL import Image
@@ -28,27 +28,68 @@ KEYS = {"Enter": "\ue006", "Escape": "\ue00c", "Shift": "\ue008", "F10": "\ue03a
 BUTTONS = {"left": 0, "middle": 1, "right": 2}
 
 
-class _Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
+import serve  # noqa: E402
 
-    def log_message(self, *args):
-        pass
+NGINX = "/usr/sbin/nginx"
 
 
-class Server:
-    """A folder on http://127.0.0.1:PORT/, served by threads of this process."""
+def Server(folder, **options):
+    """A folder on http://127.0.0.1:PORT/ (url, close()): served by the page's own server (scripts/lib/serve.py)
+    in a thread of this process, or, when QUORB_WEB_SERVER=nginx, by nginx with the configuration the
+    build gives hosts (FOLDER/../host/quorb.nginx.conf)."""
+    if os.environ.get("QUORB_WEB_SERVER") == "nginx":
+        return Nginx(folder)
+    return serve.Background(folder, **options)
 
-    def __init__(self, folder):
-        handler = functools.partial(_Quiet, directory=os.path.abspath(folder))
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.httpd.daemon_threads = True
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+class Nginx:
+    """nginx in a folder of its own, with the host's server block as the build wrote it, on a free port."""
+
+    def __init__(self, folder, conf=None):
+        folder = os.path.abspath(folder)
+        conf = conf or os.path.join(folder, "..", "host", "quorb.nginx.conf")
+        self.prefix = tempfile.mkdtemp(prefix="quorb-nginx-")
+        port = free_port()
+        with open(conf, encoding="utf-8") as f:
+            block = f.read()
+        # The host's own choices, which a host edits: where it listens and which folder it serves.
+        block = re.sub(r"^(\s*)listen 80;", rf"\1listen 127.0.0.1:{port};", block, flags=re.M)
+        block = re.sub(r"^(\s*)root [^;\n]*;", rf"\1root {folder};", block, flags=re.M)
+        shutil.copy("/etc/nginx/mime.types", self.prefix)
+        with open(os.path.join(self.prefix, "quorb.conf"), "w", encoding="utf-8") as f:
+            f.write(block)
+        p = self.prefix
+        user = f"user {pwd.getpwuid(os.geteuid()).pw_name};\n" if os.geteuid() == 0 else ""
+        with open(os.path.join(p, "nginx.conf"), "w", encoding="utf-8") as f:
+            f.write(f"{user}daemon off;\nworker_processes 1;\npid {p}/nginx.pid;\nerror_log {p}/error.log;\n"
+                    "events {}\nhttp {\n  access_log off;\n"
+                    + "".join(f"  {k}_temp_path {p}/{k};\n" for k in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
+                    + "  include quorb.conf;\n}\n")
+        self.process = subprocess.Popen([NGINX, "-p", p, "-c", os.path.join(p, "nginx.conf")],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.url = f"http://127.0.0.1:{port}/"
+        deadline = time.monotonic() + 20
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    error = self.process.stderr.read().decode(errors="replace")
+                    self.close()
+                    raise RuntimeError(f"nginx did not start: {error}")
+                time.sleep(0.05)
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.prefix, ignore_errors=True)
 
 
 def free_port():
@@ -142,6 +183,8 @@ class Chromium(Browser):
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
+        # What the page logs, and the browser's own reports on it, for console().
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER, log_path=os.devnull), options=options)
         self.driver.set_script_timeout(60)
 
@@ -154,6 +197,10 @@ class Chromium(Browser):
 
     def reload(self):
         self.driver.refresh()
+
+    def console(self):
+        """The console's lines since the last call: the page's own and the browser's about it."""
+        return [entry["message"] for entry in self.driver.get_log("browser")]
 
     def run(self, script, *args):
         return self.driver.execute_script(script, *args)

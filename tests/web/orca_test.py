@@ -2,7 +2,7 @@
 """The page with Orca itself: what the screen reader says when the ball is used from the keyboard in
 Chromium, whose page reaches Orca through the accessibility bus as a desktop program does.
 
-ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py SERVED_FOLDER SOURCE_DIR HOMEPAGE
+ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py BUILD_DIR SOURCE_DIR HOMEPAGE
 Each case runs in a D-Bus session of its own with a scratch home, the session the desktop program's
 Orca test (tests/accessibility/orca_test.py) makes. Chromium shows the page in a window of its own (a
 headless one is not on the accessibility bus), with its renderer's accessibility on, as it turns it on
@@ -57,7 +57,7 @@ class PageSession(orca_test.Session):
     server = None
 
     def start_program(self):
-        self.server = browser.Server(FOLDER)
+        self.server = browser.Server(os.path.join(FOLDER, "page"))
         profile = tempfile.mkdtemp(prefix="chromium.", dir=self.root)
         flags = ["--force-renderer-accessibility", "--no-first-run", "--disable-background-networking",
                  "--disable-gpu", "--disable-extensions", "--disable-sync", "--disable-default-apps",

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The page in a real headless browser: its pictures, the shake, the pop-up menu, Help, Exit and the keys.
 
-usage: page_test.py SERVED_FOLDER SOURCE_DIR HOMEPAGE EMAIL BROWSER [unittest options]
-SERVED_FOLDER is the web build's folder (index.html, quorb.js, pictures/..., and the answers the build
-wrote, tests/web/texts.json); SOURCE_DIR the repository, whose assets/ hold the generator's pictures;
+usage: page_test.py BUILD_DIR SOURCE_DIR HOMEPAGE EMAIL BROWSER [unittest options]
+BUILD_DIR is the web build's folder: the page it serves is BUILD_DIR/page (index.html, quorb.js,
+pictures/...), the answers the build wrote are BUILD_DIR/tests/web/texts.json; SOURCE_DIR the repository, whose assets/ hold the generator's pictures;
 HOMEPAGE and EMAIL the addresses the build put into the program; BROWSER chromium or firefox.
 """
 import os
@@ -17,8 +17,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import texts  # noqa: E402
 
-SERVED, SOURCE, HOMEPAGE, EMAIL, BROWSER = sys.argv[1:6]
-OUT = os.path.join(SERVED, "tests", "web", "screenshots", BROWSER)  # the build tree of tests/web
+BUILD, SOURCE, HOMEPAGE, EMAIL, BROWSER = sys.argv[1:6]
+SERVED = os.path.join(BUILD, "page")
+OUT = os.path.join(BUILD, "tests", "web", "screenshots", BROWSER)  # the build tree of tests/web
 
 MAIN = "section.form[data-form=Main]"
 HELP = "section.form[data-form=Help]"
@@ -85,7 +86,7 @@ class PageTest(unittest.TestCase):
         os.makedirs(OUT, exist_ok=True)
         cls.server = browser.Server(SERVED)
         cls.browser = browser.start(BROWSER)
-        cls.answers = texts.answers(SERVED)
+        cls.answers = texts.answers(BUILD)
 
     @classmethod
     def tearDownClass(cls):
@@ -290,7 +291,7 @@ class PageTest(unittest.TestCase):
         reduced = "matchMedia('(prefers-reduced-motion: reduce)').matches"
         self.assertFalse(b.run(f"return {reduced};"), "the browser's own setting")
         self.check_shake(self.consult(), start)
-        moves = texts.shake_moves(SERVED)
+        moves = texts.shake_moves(BUILD)
         b.prefer_reduced_motion(True)
         try:
             b.wait_for(reduced)
