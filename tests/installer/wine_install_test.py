@@ -131,6 +131,13 @@ def nothing_installed(when):
         fail(f"{when}: left behind files {quorb_files()}, entries {list(entries())}")
 
 
+def packed(guid):
+    """A GUID as the installer's own registry keys write it."""
+    g = guid.strip("{}").replace("-", "")
+    parts = [g[0:8][::-1], g[8:12][::-1], g[12:16][::-1]] + [g[i:i + 2][::-1] for i in range(16, 32, 2)]
+    return "".join(parts)
+
+
 def same_file(a, b):
     return os.path.exists(a) and os.path.exists(b) and open(a, "rb").read() == open(b, "rb").read()
 
@@ -177,6 +184,10 @@ def check_installed(version, product_code, exe_source, when):
     for key, value in wanted.items():
         if entry.get(key) != value:
             fail(f"{when}: uninstall entry's {key} {entry.get(key)!r}, expected {value!r}")
+    # The list shows an installed package's icon from the installer's own record of the product.
+    product_icon = (registry(f"HKLM\\Software\\Classes\\Installer\\Products\\{packed(product_code)}") or {}).get("ProductIcon")
+    if not product_icon or not same_file(unix_path(product_icon), icon):
+        fail(f"{when}: the product's icon {product_icon!r} is not the program's icon")
     if not folder.upper().endswith(f"\\PROGRAM FILES\\{name.upper()}\\"):
         fail(f"{when}: installed into {folder!r}, expected Program Files\\{name}")
         return None
@@ -253,14 +264,6 @@ finally:
 
 # Nothing of Quorb in the registry either: not its key, not either version's codes, plain or packed as the
 # installer's own keys write them.
-
-
-def packed(guid):
-    g = guid.strip("{}").replace("-", "")
-    parts = [g[0:8][::-1], g[8:12][::-1], g[12:16][::-1]] + [g[i:i + 2][::-1] for i in range(16, 32, 2)]
-    return "".join(parts)
-
-
 codes = {first["ProductCode"], following["ProductCode"], first["UpgradeCode"]}
 needles = [c.strip("{}") for c in codes] + [packed(c) for c in codes] + [f"Software\\\\{name}]", "Quorb.exe"]
 for hive in ("system.reg", "user.reg", "userdef.reg"):
