@@ -15,6 +15,27 @@ if(QUORB_MAINTAINER MATCHES "<([^>]+)>")
   set(QUORB_CONTACT "${CMAKE_MATCH_1}")
 endif()
 
+# The texts every version's installer shows, as definitions the WiX source includes: wixl reads text
+# beyond ASCII from a file, not from its command line.
+foreach(text IN ITEMS "${PROJECT_NAME}" "${PROJECT_DESCRIPTION}" "${QUORB_PUBLISHER}" "${QUORB_CONTACT}" "${QUORB_HOMEPAGE_LINK}")
+  if(text MATCHES "\"")
+    message(FATAL_ERROR "The installer's texts cannot hold a double quote: ${text}")
+  endif()
+endforeach()
+set(QUORB_MSI_SETTINGS_DIR ${CMAKE_BINARY_DIR}/installer)
+file(CONFIGURE OUTPUT ${QUORB_MSI_SETTINGS_DIR}/settings.wxi CONTENT [[
+<?xml version="1.0" encoding="utf-8"?>
+<!-- Written by the build from its settings (cmake/windows_installer.cmake). -->
+<Include>
+  <?define UpgradeCode="${QUORB_MSI_UPGRADE_CODE}"?>
+  <?define ProductName="${PROJECT_NAME}"?>
+  <?define Description="${PROJECT_DESCRIPTION}"?>
+  <?define Publisher="${QUORB_PUBLISHER}"?>
+  <?define Contact="${QUORB_CONTACT}"?>
+  <?define HomePage="${QUORB_HOMEPAGE_LINK}"?>
+</Include>
+]])
+
 # quorb_windows_installer(TARGET VERSION PROGRAM_FILE MSI_FILE): builds MSI_FILE, the installer of that version
 # with PROGRAM_FILE as its Quorb.exe, as part of TARGET (built by default).
 function(quorb_windows_installer target version program msi)
@@ -25,14 +46,12 @@ function(quorb_windows_installer target version program msi)
   file(RELATIVE_PATH icon_path ${CMAKE_BINARY_DIR} ${icon})
   add_custom_command(
     OUTPUT ${msi}
-    COMMAND ${QUORB_WIXL} --arch x86 --output ${msi}
-            -D ProductCode=${product_code} -D UpgradeCode=${QUORB_MSI_UPGRADE_CODE}
-            -D ProductName=${PROJECT_NAME} -D Version=${version} -D "Description=${PROJECT_DESCRIPTION}"
-            -D "Publisher=${QUORB_PUBLISHER}" -D "Contact=${QUORB_CONTACT}" -D "HomePage=${QUORB_HOMEPAGE_LINK}"
+    COMMAND ${QUORB_WIXL} --arch x86 --output ${msi} --includedir ${QUORB_MSI_SETTINGS_DIR}
+            -D ProductCode=${product_code} -D Version=${version}
             -D "ProgramFile=$<PATH:RELATIVE_PATH,${program},${CMAKE_BINARY_DIR}>" -D IconFile=${icon_path}
             ${source}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DEPENDS ${source} ${program} ${icon}
+    DEPENDS ${source} ${QUORB_MSI_SETTINGS_DIR}/settings.wxi ${program} ${icon}
     COMMENT "Building the installer ${msi}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${msi})
