@@ -90,7 +90,7 @@ def shortcut_link(path):
     target = None
     if flags & 0x2:  # link information, with the target's local path
         size, _, _, _, local_path = struct.unpack_from("<5I", data, at)
-        target = data[at + local_path:data.index(b"\0", at + local_path)].decode("mbcs" if os.name == "nt" else "cp1252")
+        target = data[at + local_path:data.index(b"\0", at + local_path)].decode("cp1252")
         at += size
     strings = {}
     for bit, key in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "arguments"), (0x40, "icon")):
@@ -178,9 +178,8 @@ def check_installed(version, product_code, exe_source, when):
         fail(f"{when}: installed programs list has {list(found)}, expected only {product_code}")
         return None
     entry = found[product_code]
-    folder = entry.get("InstallLocation", "")
     wanted = {"DisplayVersion": version, "Publisher": first["Manufacturer"], "Contact": first["ARPCONTACT"],
-              "URLInfoAbout": first["ARPURLINFOABOUT"], "InstallLocation": folder or "(the install folder)"}
+              "URLInfoAbout": first["ARPURLINFOABOUT"]}
     for key, value in wanted.items():
         if entry.get(key) != value:
             fail(f"{when}: uninstall entry's {key} {entry.get(key)!r}, expected {value!r}")
@@ -188,6 +187,7 @@ def check_installed(version, product_code, exe_source, when):
     product_icon = (registry(f"HKLM\\Software\\Classes\\Installer\\Products\\{packed(product_code)}") or {}).get("ProductIcon")
     if not product_icon or not same_file(unix_path(product_icon), icon):
         fail(f"{when}: the product's icon {product_icon!r} is not the program's icon")
+    folder = entry.get("InstallLocation", "")
     if not folder.upper().endswith(f"\\PROGRAM FILES\\{name.upper()}\\"):
         fail(f"{when}: installed into {folder!r}, expected Program Files\\{name}")
         return None
@@ -272,7 +272,5 @@ for hive in ("system.reg", "user.reg", "userdef.reg"):
         if needle.upper() in text:
             fail(f"{hive} still holds {needle}")
 
-for failure in failures:
-    print("FAIL:", failure)
-print(f"logs and screenshot in {out}")
+print(f"{len(failures)} failures; msiexec's logs and the screenshot in {out}")
 sys.exit(1 if failures else 0)
