@@ -73,6 +73,9 @@ expect("install folder's parent", install_dir.get("Directory_Parent"), "ProgramF
 expect("install folder's name", install_dir.get("DefaultDir", "").split("|")[-1], props.get("ProductName"))
 files = table(msi, "File")
 expect("files", [row["FileName"].split("|")[-1] for row in files], ["Quorb.exe"])
+for row in table(msi, "Component"):
+    if int(row["Attributes"] or 0) & 0x100:  # msidbComponentAttributes64bit
+        failures.append(f"component {row['Component']} is a 64-bit one")
 shortcuts = table(msi, "Shortcut")
 if len(shortcuts) != 1:
     failures.append(f"{len(shortcuts)} shortcuts, expected one")
