@@ -1,10 +1,14 @@
 """The tables and summary information of an installer, as msiinfo reads them."""
+import os
 import subprocess
+import tempfile
 
 
 def table(msi, name):
     """The rows of a table as dictionaries by column name; none for a table the package lacks."""
-    out = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True)
+    # msiinfo writes a table's binary cells to files in its working folder: a scratch one.
+    with tempfile.TemporaryDirectory() as scratch:
+        out = subprocess.run(["msiinfo", "export", os.path.abspath(msi), name], capture_output=True, text=True, cwd=scratch)
     if out.returncode != 0:
         return []
     lines = out.stdout.split("\r\n") if "\r\n" in out.stdout else out.stdout.split("\n")
