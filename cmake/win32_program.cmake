@@ -1,4 +1,4 @@
-# The Windows program: Quorb.exe with its resources, and the zip that ships it with a read-me.
+# The Windows program: Quorb.exe with its resources, the zip that ships it with a read-me, and its installer.
 enable_language(RC)
 
 # The resources, linked into the program and into every test that opens its windows.
@@ -71,3 +71,5 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Quorb-${PROJECT_VERSION}-win32)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 include(CPack)
+
+include(${CMAKE_CURRENT_LIST_DIR}/windows_installer.cmake)

@@ -46,8 +46,9 @@ QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdo
 # What the Windows program and its tests under Wine need.
 # fonts-wine: the fonts of a Windows system, which the tests put into Wine's prefix and measure the layout in.
 # python3: the build run-length encodes the pictures; python3-pil: the tests compare screenshots with them.
+# wixl builds the installer, msitools' msiinfo reads its tables back.
 QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fonts-wine python3 python3-pil python3-pefile
-  icoutils zip)
+  icoutils zip wixl msitools)
 # What building and serving the page needs: emscripten (with Debian's node modules), PIL for the pictures.
 QUORB_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten python3 python3-pil)
 # What the page's tests in real browsers need (tests/web): Chromium with its WebDriver and selenium,
