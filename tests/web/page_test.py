@@ -49,9 +49,9 @@ BALL = (224, 310)  # a point on the ball's bottom slice, clear of the disc and t
 # Help's label in its client area: Label1 in Frame1 at the client's corner.
 HELP_LABEL = (8, 24, 169, 73)
 # The viewports a user may give the page (px of the screen, and the zoom): a 1200 x 760 window at 100, 150 and
-# 200 %, and a phone upright and sideways.
+# 200 %, a phone upright and sideways, and the 480 x 270 a phone held sideways lays the page out in.
 VIEWPORTS = [("100%", 1200, 760, 1), ("150%", 1200, 760, 1.5), ("200%", 1200, 760, 2),
-             ("phone_upright", 360, 640, 1), ("phone_sideways", 640, 360, 1)]
+             ("phone_upright", 360, 640, 1), ("phone_sideways", 640, 360, 1), ("phone_sideways_480", 480, 270, 1)]
 # Where each window lies in the desktop's own coordinates (those it scrolls in), and the desktop's view.
 WINDOWS = """
 const d = document.getElementById('desktop'), at = d.getBoundingClientRect();
