@@ -30,6 +30,10 @@ Main::Main()
   BallTop.setAccessibleName("Quorb, top");
   BallMiddle.setAccessibleName("Quorb, middle");
   BallBottom.setAccessibleName("Quorb, bottom");
+  // The sink's focus is shown around the ball, which is round: as tall as its slices are wide.
+  const forms::Bounds picture = Picture1.bounds();
+  const forms::Bounds top = BallTop.bounds();
+  txtGetFocas.showFocusAround({picture.left + top.left, picture.top + top.top, top.width, top.width});
 }
 
 void Main::Form_Load() { fillAnswers(Answers, kHomepageUrl); }

@@ -142,6 +142,11 @@ class Control {
   const std::string& accessibleDescription() const { return accessibleDescription_; }
   void setAccessibleDescription(std::string description) { accessibleDescription_ = std::move(description); }
 
+  // Where a control that is itself unseen (a focus sink) shows a keyboard user that it has the focus:
+  // a ring around this place of its container's client area, in twips; none while its size is empty.
+  const Bounds& focusShownAround() const { return focusShownAround_; }
+  void showFocusAround(Bounds place) { focusShownAround_ = place; }
+
  private:
   friend void internal::setNative(Control& control, Native* native);
   std::unique_ptr<Native, NativeDeleter> native_;
@@ -152,6 +157,7 @@ class Control {
   int tabIndex_;
   std::string accessibleName_;
   std::string accessibleDescription_;
+  Bounds focusShownAround_;
 };
 
 // A control that holds others: a form, a picture box or a frame.

@@ -19,6 +19,14 @@ var QuorbPage = (function () {
   var frame = {border: 1, strip: 24};
   var lastPointer = {x: 0, y: 0};
   var lastRightPress = -Infinity;  // when the right button last went down on a container
+  // The gap that placement leaves at the desktop's edges, in CSS px: wider than a shake's step, so that a
+  // window kept in view shakes inside the page and the page's scrolling range stays as it was.
+  var margin = 8;
+  var placementDue = false;  // the viewport changed while the program was busy (a shake)
+  // The desktop's limits for a double-click where the browser does not tell (see countPress): the time
+  // in ms, and the distance in CSS px either way from the first press.
+  var doubleClick = {time: 500, distance: 2};
+  var lastPress = null;
 
   function post(event) {
     queue.push(event);
@@ -48,11 +56,103 @@ var QuorbPage = (function () {
     return 'rgb(' + (rgb & 0xff) + ',' + ((rgb >> 8) & 0xff) + ',' + ((rgb >> 16) & 0xff) + ')';
   }
 
+  // The part of the desktop in view, in the desktop's own coordinates (those of the windows' positions).
+  function viewOf(d) { return {left: d.scrollLeft, top: d.scrollTop, width: d.clientWidth, height: d.clientHeight}; }
+
+  // Where a window of the size goes on one axis to be in view: wholly inside the part in view, a margin
+  // from its edges, where it fits; else over the whole of that part. Never past the desktop's near
+  // edge, where no scrolling reaches.
+  function within(at, size, start, length) {
+    var low = start + margin;
+    var high = start + length - margin - size;
+    var to = high >= low ? Math.min(Math.max(at, low), high) : Math.min(Math.max(at, high), low);
+    return Math.max(margin, Math.round(to));
+  }
+
+  // The desktop scrolls as far as its windows lie, a margin past each. Set as windows are placed, not as
+  // the program moves them, so that a shake leaves the range as it was.
+  function updateExtent() {
+    var d = desktop();
+    if (!d) return;
+    var extent = d.querySelector(':scope > .extent');
+    if (!extent) {
+      extent = document.createElement('div');
+      extent.className = 'extent';
+      d.appendChild(extent);
+    }
+    var right = 0;
+    var bottom = 0;
+    Array.prototype.forEach.call(d.querySelectorAll('section.form:not([hidden])'), function (section) {
+      var at = api.positionOf(section);
+      right = Math.max(right, at[0] + section.outerSize[0] + margin);
+      bottom = Math.max(bottom, at[1] + section.outerSize[1] + margin);
+    });
+    extent.style.width = right + 'px';
+    extent.style.height = bottom + 'px';
+  }
+
+  // Whether a press is the second of a double-click, as the desktop counts them: it comes within the
+  // double-click time and distance of the press before, with the same button, and that press was not
+  // itself the second of one (so a third press is a press again). The browser's count of presses
+  // (detail) knows the system's time and distance: 2 or more is within them. A browser whose count
+  // starts again after three (Chromium's does) leaves the next press open, and the desktop's limits
+  // decide it.
+  function countPress(e) {
+    var before = lastPress;
+    var near = false;
+    if (before && before.button === e.button) {
+      near = e.detail >= 2 || (before.detail >= 3 && e.timeStamp - before.time <= doubleClick.time &&
+                               Math.abs(e.screenX - before.x) <= doubleClick.distance &&
+                               Math.abs(e.screenY - before.y) <= doubleClick.distance);
+    }
+    lastPress = {event: e, button: e.button, detail: e.detail, time: e.timeStamp, x: e.screenX, y: e.screenY,
+                 second: near && !before.second};
+  }
+
+  // A press keeps the keyboard focus in the window on top, as on a desktop: a press on a control that
+  // takes the focus gives it the focus; one elsewhere on a window (its surface, its title strip)
+  // makes it the active window, whose control that had the focus has it again; one on a locked window,
+  // which lets no press through, or on the page's background leaves the focus where it was.
+  function keepFocus(e) {
+    var target = e.target;
+    if (!target.closest || target.closest('.menu-cover, dialog')) return;
+    var control = target.closest('textarea[data-control], input[data-control], button[data-control]');
+    if (control && !control.disabled) return;
+    var d = desktop();
+    // The desktop's own scroll bars are left to the browser.
+    if (target === d && (e.offsetX >= d.clientWidth || e.offsetY >= d.clientHeight)) return;
+    e.preventDefault();
+    var section = target.closest('section.form');
+    if (section && !section.inert) api.activate(section);
+    else if (!document.activeElement || document.activeElement === document.body) api.activateTopmost();
+  }
+
+  // Tab and Shift+Tab go round the controls of the active window in their tab order, and never leave it.
+  function cycleFocus(e) {
+    if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || e.defaultPrevented) return;
+    var active = document.activeElement;
+    var owner = active && active.closest && active.closest('section.form, dialog[open]');
+    if (!owner) owner = api.topmost();
+    if (!owner) return;
+    var order = Array.prototype.filter.call(owner.querySelectorAll('textarea, input, button, [tabindex]'), function (c) {
+      return c.tabIndex >= 0 && !c.disabled && !c.closest('[inert]') && c.getClientRects().length > 0;
+    });
+    // Positive tab indices first, in their order, then the rest as they come (a sort that keeps ties).
+    order.sort(function (a, b) { return (a.tabIndex || Infinity) - (b.tabIndex || Infinity); });
+    if (!order.length) return;
+    e.preventDefault();
+    var at = order.indexOf(active);
+    var next = at < 0 ? (e.shiftKey ? order.length - 1 : 0) : (at + (e.shiftKey ? order.length - 1 : 1)) % order.length;
+    order[next].focus({preventScroll: true});
+  }
+
   var api = {
     Event: Event,
 
     // --- the queue ---
     nextEvent: function () {
+      // Windows are placed again between the program's handlers, never in the middle of a shake.
+      if (placementDue) api.keepAllInView();
       if (queue.length) return Promise.resolve(queue.shift());
       return new Promise(function (resolve) { waiting = resolve; }).then(function () { return queue.shift(); });
     },
@@ -61,7 +161,21 @@ var QuorbPage = (function () {
 
     // --- start ---
     start: function () {
-      document.addEventListener('mousedown', function (e) { lastPointer = {x: e.clientX, y: e.clientY}; }, true);
+      document.addEventListener('mousedown', function (e) {
+        lastPointer = {x: e.clientX, y: e.clientY};
+        countPress(e);
+        keepFocus(e);
+      }, true);
+      // Where the focus came from last: the keyboard shows it, a pointer does not (as :focus-visible).
+      var root = document.documentElement;
+      root.dataset.focusFrom = 'pointer';
+      document.addEventListener('keydown', function () { root.dataset.focusFrom = 'keyboard'; }, true);
+      document.addEventListener('pointerdown', function () { root.dataset.focusFrom = 'pointer'; }, true);
+      document.addEventListener('keydown', cycleFocus);
+      window.addEventListener('resize', function () {
+        placementDue = true;
+        if (waiting) api.keepAllInView();
+      });
       // The browser's own menu never opens on the program's surfaces; a text box without keys of the
       // program's (the answer box) keeps its own editing menu, as on the desktop.
       document.addEventListener('contextmenu', function (e) {
@@ -131,12 +245,14 @@ var QuorbPage = (function () {
       var at = api.positionOf(section);
       var from = {x: e.clientX - at[0], y: e.clientY - at[1]};
       var move = function (m) {
-        section.style.left = (m.clientX - from.x) + 'px';
-        section.style.top = (m.clientY - from.y) + 'px';
+        var view = viewOf(desktop());
+        section.style.left = within(m.clientX - from.x, section.outerSize[0], view.left, view.width) + 'px';
+        section.style.top = within(m.clientY - from.y, section.outerSize[1], view.top, view.height) + 'px';
       };
       var up = function () {
         document.removeEventListener('mousemove', move);
         document.removeEventListener('mouseup', up);
+        updateExtent();
       };
       document.addEventListener('mousemove', move);
       document.addEventListener('mouseup', up);
@@ -161,7 +277,7 @@ var QuorbPage = (function () {
         // Nothing on the surface takes the focus or selects text, and the middle button does not scroll.
         e.preventDefault();
         // The second press of a double-click is not a press.
-        if (e.detail >= 2 || !(e.button in buttons)) return;
+        if ((lastPress && lastPress.event === e && lastPress.second) || !(e.button in buttons)) return;
         if (e.button === 2) lastRightPress = e.timeStamp;
         pressed(e, buttons[e.button]);
       });
@@ -215,7 +331,7 @@ var QuorbPage = (function () {
     },
 
     textBox: function (parentId, id, name, left, top, width, height, order, multiLine, border, fore, foreStd, back,
-                       backStd, tabIndex, keys) {
+                       backStd, tabIndex, keys, mark) {
       var element = document.createElement(multiLine ? 'textarea' : 'input');
       if (!multiLine) element.type = 'text';
       element.dataset.control = name;
@@ -239,6 +355,15 @@ var QuorbPage = (function () {
         });
       }
       api.addChild(parentId, id, element, order);
+      // An unseen box shows that it has the focus as a ring around the place the program names, just
+      // after it, so that the style sheet shows the ring while the box has the focus.
+      if (mark) {
+        var ring = document.createElement('div');
+        ring.className = 'focus-mark';
+        ring.setAttribute('aria-hidden', 'true');
+        api.place(ring, mark[0], mark[1], mark[2], mark[3]);
+        element.after(ring);
+      }
     },
 
     commandButton: function (parentId, id, name, caption, left, top, width, height, order, tabIndex) {
@@ -302,6 +427,7 @@ var QuorbPage = (function () {
       var section = element.form || element;
       var hadFocus = section.contains(document.activeElement);
       section.remove();
+      updateExtent();
       if (hadFocus) api.activateTopmost();
       nodes.forEach(function (node, key) {
         if (!node.isConnected) nodes.delete(key);
@@ -317,14 +443,35 @@ var QuorbPage = (function () {
       var section = nodes.get(id).form;
       section.hidden = false;
       api.raise(section);
-      // The default placement: the first window near the middle of the page, each next one cascaded.
-      // Worked out from the sizes the page was given, so that the page need not be laid out first.
+      // The default placement: the first window near the middle of the part of the desktop in view, each
+      // next one cascaded, and each kept in view.
+      var view = viewOf(desktop());
       var step = 26 * (placed++ % 8);
-      var left = Math.max(8, Math.floor((window.innerWidth - section.outerSize[0]) / 2)) + step;
-      var top = Math.max(8, Math.floor((window.innerHeight - section.outerSize[1]) / 3)) + step;
-      section.style.left = left + 'px';
-      section.style.top = top + 'px';
+      section.style.left = (view.left + Math.floor((view.width - section.outerSize[0]) / 2) + step) + 'px';
+      section.style.top = (view.top + Math.floor((view.height - section.outerSize[1]) / 3) + step) + 'px';
+      api.keepInView([section]);
       if (isFirst) document.title = section.querySelector('.caption').textContent;
+    },
+
+    // As a window system keeps windows on the screen when it changes: each window moved into the part of
+    // the desktop in view, then the desktop's scrolling range set to reach every window. Twice where the
+    // first pass made scroll bars come or go, which changes the part in view.
+    keepInView: function (sections) {
+      var d = desktop();
+      for (var pass = 0; pass < 2; ++pass) {
+        var view = viewOf(d);
+        sections.forEach(function (section) {
+          var at = api.positionOf(section);
+          section.style.left = within(at[0], section.outerSize[0], view.left, view.width) + 'px';
+          section.style.top = within(at[1], section.outerSize[1], view.top, view.height) + 'px';
+        });
+        updateExtent();
+        if (d.clientWidth === view.width && d.clientHeight === view.height) break;
+      }
+    },
+    keepAllInView: function () {
+      placementDue = false;
+      api.keepInView(Array.prototype.slice.call(document.querySelectorAll('section.form:not([hidden])')));
     },
 
     setEnabled: function (id, enabled) {
@@ -336,10 +483,16 @@ var QuorbPage = (function () {
 
     // The window system's part when a window goes: the one left on top becomes active again.
     activateTopmost: function () {
-      var forms = document.querySelectorAll('section.form:not([hidden])');
-      for (var i = forms.length - 1; i >= 0; --i) {
-        if (!forms[i].inert) return api.activate(forms[i]);
-      }
+      var section = api.topmost();
+      if (section) api.activate(section);
+    },
+    // The window in front that takes input.
+    topmost: function () {
+      var forms = Array.prototype.filter.call(document.querySelectorAll('section.form:not([hidden])'), function (f) {
+        return !f.inert;
+      });
+      forms.sort(function (a, b) { return (parseInt(a.style.zIndex, 10) || 0) - (parseInt(b.style.zIndex, 10) || 0); });
+      return forms.length ? forms[forms.length - 1] : null;
     },
     activate: function (section) {
       var target = section.lastFocus;
@@ -409,7 +562,10 @@ var QuorbPage = (function () {
     lastPointer: function () { return lastPointer; },
     css: css,
     // The default placement starts again at the first place, as for a fresh page.
-    resetPlacement: function () { placed = 0; },
+    resetPlacement: function () {
+      placed = 0;
+      lastPress = null;
+    },
   };
   return api;
 })();

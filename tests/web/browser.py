@@ -125,6 +125,27 @@ class Browser:
                                     {"type": "pointerDown", "button": b},
                                     {"type": "pointerUp", "button": b}]}])
 
+    def clicks(self, points, pause_ms, button="left"):
+        """Real presses and releases of a button at each viewport point in turn, pause_ms apart."""
+        b = BUTTONS[button]
+        steps = []
+        for x, y in points:
+            steps += [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0},
+                      {"type": "pointerDown", "button": b}, {"type": "pointerUp", "button": b},
+                      {"type": "pause", "duration": int(pause_ms)}]
+        self._actions([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": steps}])
+
+    def wheel(self, x, y, dx, dy):
+        """A real turn of the mouse wheel over the viewport's point (x, y), by (dx, dy) CSS px."""
+        self._actions([{"type": "wheel", "id": "wheel", "actions": [
+            {"type": "scroll", "x": int(x), "y": int(y), "deltaX": int(dx), "deltaY": int(dy), "origin": "viewport",
+             "duration": 0}]}])
+
+    def viewport(self, width, height, zoom=1):
+        """The page's viewport as width x height px of the screen, seen at a zoom: a page of width / zoom x
+        height / zoom CSS px at devicePixelRatio zoom, as a zoomed page, a phone or a small window has it."""
+        raise NotImplementedError
+
     def key(self, name, shift=False):
         """A real press of a key (a name in KEYS, or one character), with Shift held if asked."""
         value = KEYS.get(name, name)
@@ -217,6 +238,12 @@ class Chromium(Browser):
         key = {"key": "ContextMenu", "code": "ContextMenu", "windowsVirtualKeyCode": 93, "nativeVirtualKeyCode": 93}
         self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
         self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
+    def viewport(self, width, height, zoom=1):
+        # DevTools' emulation of a screen's metrics: the page's own view of a zoom or a smaller window.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": round(width / zoom), "height": round(height / zoom), "deviceScaleFactor": zoom,
+            "mobile": False})
 
     def prefer_reduced_motion(self, on):
         # The media feature as DevTools emulates it; an empty value gives the page the browser's own again.
@@ -347,6 +374,21 @@ class Firefox(Browser):
                 const key = new window.KeyboardEvent("", {key: "ContextMenu", code: "ContextMenu", keyCode: 93});
                 tip.keydown(key);
                 tip.keyup(key);""")
+        finally:
+            self._command("Marionette:SetContext", {"value": "content"})
+
+    def viewport(self, width, height, zoom=1):
+        # The zoom as Firefox's own scale of CSS px to the screen's (layout.css.devPixelsPerPx); the size as the
+        # page's part of a window large enough (Firefox keeps a window at least 500 px wide), kept to that
+        # size within it as Firefox's responsive design view does.
+        self._command("Marionette:SetContext", {"value": "chrome"})
+        try:
+            self.run("if (arguments[0] === 1) Services.prefs.clearUserPref('layout.css.devPixelsPerPx');"
+                     "else Services.prefs.setCharPref('layout.css.devPixelsPerPx', String(arguments[0]));", zoom)
+            self._command("WebDriver:SetWindowRect", {"width": int(max(width, 1200) / zoom),
+                                                      "height": int((height + 300) / zoom)})
+            self.run("const s = gBrowser.selectedBrowser.style; s.maxWidth = arguments[0] + 'px';"
+                     "s.maxHeight = arguments[1] + 'px';", width / zoom, height / zoom)
         finally:
             self._command("Marionette:SetContext", {"value": "content"})
 

@@ -6,6 +6,7 @@ BUILD_DIR is the web build's folder: the page it serves is BUILD_DIR/page (index
 pictures/...), the answers the build wrote are BUILD_DIR/tests/web/texts.json; SOURCE_DIR the repository, whose assets/ hold the generator's pictures;
 HOMEPAGE and EMAIL the addresses the build put into the program; BROWSER chromium or firefox.
 """
+import math
 import os
 import sys
 import time
@@ -48,6 +49,18 @@ return performance.getEntriesByType('resource').filter((e) => new URL(e.name).pa
 BALL = (224, 310)  # a point on the ball's bottom slice, clear of the disc and the credit line
 # Help's label in its client area: Label1 in Frame1 at the client's corner.
 HELP_LABEL = (8, 24, 169, 73)
+# The viewports a user may give the page (px of the screen, and the zoom): a 1200 x 760 window at 100, 150 and
+# 200 %, a phone upright and sideways, and the 480 x 270 a phone held sideways lays the page out in.
+VIEWPORTS = [("100%", 1200, 760, 1), ("150%", 1200, 760, 1.5), ("200%", 1200, 760, 2),
+             ("phone_upright", 360, 640, 1), ("phone_sideways", 640, 360, 1), ("phone_sideways_480", 480, 270, 1)]
+# Where each window lies in the desktop's own coordinates (those it scrolls in), and the desktop's view.
+WINDOWS = """
+const d = document.getElementById('desktop'), at = d.getBoundingClientRect();
+return {view: [d.scrollLeft, d.scrollTop, d.clientWidth, d.clientHeight], extent: [d.scrollWidth, d.scrollHeight],
+        windows: [...document.querySelectorAll('section.form:not([hidden])')].map((s) => {
+          const r = s.getBoundingClientRect();
+          return [s.dataset.form, r.left - at.left + d.scrollLeft, r.top - at.top + d.scrollTop, r.width, r.height]; })};
+"""
 
 
 # Records Main's position at every animation frame and every position the page writes into its style,
@@ -352,6 +365,147 @@ class PageTest(unittest.TestCase):
         self.press_in_client(*BALL)
         self.browser.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value")
         self.assertIn(self.answer(), self.answers)
+
+    def check_reachable(self, b, name):
+        """Every part of every window lies where the desktop scrolls, and a window that fits is wholly in view."""
+        seen = b.run(WINDOWS)
+        left, top, width, height = seen["view"]
+        for form, x, y, w, h in seen["windows"]:
+            self.assertGreaterEqual(min(x, y), 0, f"{name}: {form} at {x, y} lies past the desktop's near edge")
+            self.assertLessEqual(x + w, seen["extent"][0], f"{name}: {form}'s right edge is out of reach {seen}")
+            self.assertLessEqual(y + h, seen["extent"][1], f"{name}: {form}'s bottom is out of reach {seen}")
+            if w <= width:
+                self.assertTrue(left <= x and x + w <= left + width, f"{name}: {form} fits across but is not in view {seen}")
+            if h <= height:
+                self.assertTrue(top <= y and y + h <= top + height, f"{name}: {form} fits down but is not in view {seen}")
+
+    # The test's own browser changes its viewport, as the user's zoom and a phone's turn do: that is what it is about.
+    def test_every_part_of_main_and_help_is_reached_at_each_zoom_and_viewport(self):
+        with browser.start(BROWSER) as b:
+            b.viewport(*VIEWPORTS[0][1:])
+            self.start(b)
+            for name, width, height, zoom in VIEWPORTS + VIEWPORTS[:1]:
+                with self.subTest(viewport=name):
+                    b.viewport(width, height, zoom)
+                    b.wait_for(f"innerWidth === {round(width / zoom)} && Math.abs(innerHeight - {height / zoom}) < 1"
+                               f" && devicePixelRatio === {zoom}")
+                    # The page hears of the change as the next frame is drawn.
+                    b.run_async("requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]));")
+                    self.check_reachable(b, name)
+                    # As a user gets there: the wheel scrolls to the desktop's far corner, where Main's lower right
+                    # is then in view, and a press on the ball consults it with the page's scrolling kept.
+                    b.wheel(20, 20, 2000, 2000)
+                    b.wait_for("((d) => d.scrollLeft + d.clientWidth >= d.scrollWidth - 1 && d.scrollTop + d.clientHeight"
+                               " >= d.scrollHeight - 1)(document.getElementById('desktop'))", timeout=5)
+                    client = self.client(b)
+                    corner = (client[0] + client[2] - 1, client[1] + client[3] - 1)
+                    self.assertEqual(b.run("const e = document.elementFromPoint(arguments[0], arguments[1]);"
+                                           "return e && e.closest('section.form').dataset.form;", *corner),
+                                     "Main", f"{name}: Main's lower right corner at {corner} is not in view")
+                    self.save(b.screenshot(), f"viewport_{name}")
+                    before = b.run(WINDOWS)
+                    b.run(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value = '';")
+                    b.press(client[0] + BALL[0], client[1] + BALL[1])
+                    b.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value")
+                    self.assertEqual(b.run(WINDOWS), before, f"{name}: the shake changed the page's scrolling")
+                    b.wheel(20, 20, -2000, -2000)
+            # Help, shown on a phone held sideways, is kept in view beside Main.
+            b.viewport(*VIEWPORTS[4][1:])
+            b.wait_for(f"innerWidth === {VIEWPORTS[4][1]}")
+            b.run_async("requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]));")
+            client = self.client(b)
+            b.press(client[0] + BALL[0], client[1] + 100, "right")
+            b.wait_for("document.querySelector('[role=menu].popup-menu')")
+            item = self.rect("[role=menu].popup-menu [role=menuitem]", b)
+            b.press(item[0] + item[2] / 2, item[1] + item[3] / 2)
+            b.wait_for(f"document.querySelector('{HELP}')")
+            self.check_reachable(b, "Help on a phone held sideways")
+            self.save(b.screenshot(), "viewport_phone_sideways_help")
+
+    def test_the_focus_stays_in_the_window_on_top(self):
+        b = self.start()
+        sink = ["txtGetFocas", None, ""]
+        # Presses that take no focus leave it on the sink: the title strip, Main's bare surface, the page.
+        strip = self.rect(f"{MAIN} > .title-strip .caption")
+        left, top, _, _ = self.client()
+        for where, point in (("title strip", (strip[0] + 10, strip[1] + strip[3] / 2)),
+                             ("bare surface", (left + 20, top + 300)), ("page", (4, 4))):
+            for button in ("left", "right"):
+                b.press(*point, button)
+                self.assertEqual(self.focused(), sink, f"after a {button} press on the {where}")
+        b.key("Enter")
+        b.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value")
+        # Tab and Shift+Tab go round Main's two boxes.
+        for shift, control in ((False, "txtAnswear"), (False, "txtGetFocas"), (True, "txtAnswear"), (True, "txtGetFocas")):
+            b.key("Tab", shift=shift)
+            self.assertEqual(self.focused()[0], control, f"Tab{' with Shift' if shift else ''}")
+
+        b.context_menu_key()
+        b.wait_for("document.querySelector('[role=menu].popup-menu')")
+        b.key("Enter")
+        b.wait_for(f"document.querySelector('{HELP}')")
+        back = ["cmdBack", None, "Back"]
+        self.assertEqual(self.focused(), back)
+        help_box = self.rect(HELP)
+        help_client = self.rect(f"{HELP} > .client")
+        ball = next((left + x, top + y) for x, y in [BALL, (100, 300), (340, 300), (224, 370)]
+                    if not (help_box[0] <= left + x <= help_box[0] + help_box[2]
+                            and help_box[1] <= top + y <= help_box[1] + help_box[3]))
+        for where, point in (("locked Main", ball), ("Help's surface", (help_client[0] + 4, help_client[1] + help_client[3] - 4)),
+                             ("Help's title strip", (help_box[0] + 40, help_box[1] + 10)), ("page", (4, 4))):
+            b.press(*point)
+            self.assertEqual(self.focused(), back, f"after a press on {where}")
+        for shift in (False, True):
+            b.key("Tab", shift=shift)
+            self.assertEqual(self.focused(), back, f"Tab{' with Shift' if shift else ''} in Help")
+        b.key("Enter")
+        b.wait_for(f"!document.querySelector('{HELP}')")
+        self.assertEqual(self.focused(), sink)
+
+    def test_a_ring_around_the_ball_shows_the_sinks_focus_from_the_keyboard_only(self):
+        b = self.start()
+        ratio = b.run("return window.devicePixelRatio;")
+        left, top, _, _ = self.client()
+        # Points just outside the ball, which is as tall as its slices are wide, all round it.
+        x, y, w, _ = PICTURES[0][1]
+        centre, radius = (left + x + w / 2, top + y + w / 2), w / 2 + 4.5
+        points = [(centre[0] + radius * math.cos(a * math.pi / 36), centre[1] + radius * math.sin(a * math.pi / 36))
+                  for a in range(72)]
+
+        def ringed(shot):
+            return sum(1 for px, py in points
+                       if max(abs(p - q) for p, q in zip(shot.getpixel((int(px * ratio), int(py * ratio))),
+                                                        first.getpixel((int(px * ratio), int(py * ratio))))) > 60)
+
+        first = b.screenshot()
+        b.press(left + BALL[0], top + BALL[1])
+        b.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value")
+        self.assertEqual(self.focused()[0], "txtGetFocas")
+        self.assertEqual(ringed(b.screenshot()), 0, "a ring after a press")
+        b.key("Enter")
+        b.wait_for(f"document.querySelector('{MAIN} textarea[data-control=txtAnswear]').value !== {self.answer()!r}")
+        shot = b.screenshot()
+        self.save(shot, "focus_ring")
+        self.assertGreater(ringed(shot), len(points) * 0.9, "no ring around the ball after Return")
+        b.press(4, 4)
+        self.assertEqual(ringed(b.screenshot()), 0, "the ring stays after a press on the page")
+        self.assertEqual(self.focused()[0], "txtGetFocas")
+
+    def test_presses_count_as_the_desktop_counts_them(self):
+        # The second press of a double-click is no press, a third is one again; presses too slow or too far
+        # apart are each a press.
+        self.start()
+        moves = texts.shake_moves(SERVED)
+        left, top, _, _ = self.client()
+        for name, count, pause, step, consultations in (("ten 60 ms apart", 10, 60, 0, 5),
+                                                        ("three 700 ms apart", 3, 700, 0, 3),
+                                                        ("four 60 ms and 10 px apart", 4, 60, 10, 4)):
+            with self.subTest(presses=name):
+                self.record()
+                self.browser.clicks([(left + BALL[0] + i * step, top + BALL[1]) for i in range(count)], pause)
+                frames = [tuple(p) for p in self.recorded(settle_frames=45)["frames"]]
+                shaken = sum(1 for a, b in zip(frames, frames[1:]) if a != b)
+                self.assertEqual(shaken, consultations * moves, f"{name}: moves {shaken}, {moves} a consultation")
 
     def test_help_text_fits_its_label(self):
         self.start()
