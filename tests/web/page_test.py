@@ -495,7 +495,7 @@ class PageTest(unittest.TestCase):
         # The second press of a double-click is no press, a third is one again; presses too slow or too far
         # apart are each a press.
         self.start()
-        moves = texts.shake_moves(SERVED)
+        moves = texts.shake_moves(BUILD)
         left, top, _, _ = self.client()
         for name, count, pause, step, consultations in (("ten 60 ms apart", 10, 60, 0, 5),
                                                         ("three 700 ms apart", 3, 700, 0, 3),
