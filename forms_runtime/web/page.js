@@ -21,6 +21,7 @@ var QuorbPage = (function () {
   var lastRightPress = -Infinity;  // when the right button last went down on a container
 
   var idle = [];  // what waits until the program next asks for input
+  var announced = null;  // the text the live region is about to be given
 
   function post(event) {
     queue.push(event);
@@ -415,14 +416,22 @@ var QuorbPage = (function () {
       });
       return found;
     },
-    // Said by screen readers by themselves, once, while the focus stays where it is: written into the
-    // polite live region as a new element, so that a text the same as the last is said again.
+    // Said by screen readers by themselves, once, while the focus stays where it is: the polite live
+    // region is emptied, and the text written into it as a new element once the browser has drawn it
+    // empty, so that a text the same as the last is new to readers too; a later text wins.
     announce: function (text) {
       var region = document.getElementById('announcer');
       if (!region) return;
-      var shown = document.createElement('div');
-      shown.textContent = text;
-      region.replaceChildren(shown);
+      region.replaceChildren();
+      var token = announced = {};
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () {
+          if (announced !== token) return;
+          var shown = document.createElement('div');
+          shown.textContent = text;
+          region.replaceChildren(shown);
+        });
+      });
     },
     // Lines said as one utterance, each ended as a sentence: a reader may drop or reorder utterances
     // that come at once.

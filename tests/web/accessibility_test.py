@@ -120,7 +120,8 @@ class AccessibilityTree(unittest.TestCase):
         self.assertNotIn("The Quorb by ZORVIX!", named(nodes, "region"))
         self.assertEqual(self.chromium.run("return document.activeElement.textContent;"), "OK")
         self.chromium.key("Enter")
-        self.chromium.wait_for("window.quorbExitStatus !== undefined")
+        self.chromium.wait_for("window.quorbExitStatus !== undefined && "
+                               "document.getElementById('announcer').textContent.includes('ended')")
         self.assertEqual(live_regions(self.chromium), [("status", texts.ended_notice(FOLDER))])
 
 

@@ -2,7 +2,7 @@
 """The page with Orca itself: what the screen reader says when the ball is used from the keyboard in
 Chromium or in Firefox ESR, whose pages reach Orca through the accessibility bus as a desktop program does.
 
-ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py SERVED_FOLDER SOURCE_DIR HOMEPAGE EMAIL BROWSER
+ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py SERVED_FOLDER SOURCE_DIR HOMEPAGE BROWSER
 Each case runs in a D-Bus session of its own with a scratch home, the session the desktop program's
 Orca test (tests/accessibility/orca_test.py) makes. The browser shows the page in a window of its own (a
 headless one is not on the accessibility bus); Chromium with its renderer's accessibility on, as it
@@ -23,7 +23,7 @@ import orca_test  # noqa: E402
 import pyatspi  # noqa: E402
 import texts  # noqa: E402
 
-FOLDER = SOURCE = HOMEPAGE = EMAIL = BROWSER = None
+FOLDER = SOURCE = HOMEPAGE = BROWSER = None
 key = orca_test.key
 
 
@@ -139,8 +139,8 @@ class WithOrca(orca_test.SessionStarted):
         s.wait_for(lambda line: line == "Help.", "the menu's first item")
         key("Return")
         heard = s.wait_for(lambda line: shown["text"] in line, "Help's text")
-        heard += s.wait_for(lambda line: line == "Back push button.", "the Back button") \
-            if "Back push button." not in heard else []
+        if "Back push button." not in heard:
+            heard += s.wait_for(lambda line: line == "Back push button.", "the Back button")
         heard += s.quiet_for(2.0)
         self.heard_once(heard, shown["caption"], f'{shown["frame"]} {shown["text"]}')
         self.assertEqual(heard.count("Back push button."), 1, heard)
@@ -189,6 +189,6 @@ if __name__ == "__main__":
     if not os.environ.get("QUORB_ORCA_SESSION"):
         cases = ("OrcaStartedFirst", "OrcaStartedAfterTheBrowser")
         sys.exit(1 if [case for case in cases if orca_test.in_a_session_of_its_own(case)] else 0)
-    FOLDER, SOURCE, HOMEPAGE, EMAIL, BROWSER = (sys.argv.pop(1) for _ in range(5))
+    FOLDER, SOURCE, HOMEPAGE, BROWSER = (sys.argv.pop(1) for _ in range(4))
     FOLDER = os.path.abspath(FOLDER)
     unittest.main(verbosity=2)
