@@ -416,13 +416,14 @@ var QuorbPage = (function () {
       });
       return found;
     },
-    // Said by screen readers by themselves, once, while the focus stays where it is: the polite live
-    // region is emptied, and the text written into it as a new element once the browser has drawn it
-    // empty, so that a text the same as the last is new to readers too; a later text wins.
+    // Said by screen readers by themselves, once, while the focus stays where it is. The polite live
+    // region is given a no-break space, which readers do not say, and the text once the browser has
+    // drawn that, as a new element: a text the same as the last is then new to the browser, and to a
+    // reader that drops a text the same as the last one it was given (Orca in Chromium). A later text wins.
     announce: function (text) {
       var region = document.getElementById('announcer');
       if (!region) return;
-      region.replaceChildren();
+      region.replaceChildren('\u00a0');
       var token = announced = {};
       requestAnimationFrame(function () {
         requestAnimationFrame(function () {

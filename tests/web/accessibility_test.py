@@ -77,7 +77,7 @@ class AccessibilityTree(unittest.TestCase):
     def test_answer_reaches_the_live_region_and_a_reader_presses_a_picture(self):
         # A reader's click on a picture is the left press at its centre: the ball shakes and answers.
         self.chromium.run("document.querySelector('[data-element=BallMiddle]').click();")
-        answer = self.chromium.wait_for("document.getElementById('announcer').textContent")
+        answer = self.chromium.wait_for("document.getElementById('announcer').textContent.trim()")
         self.assertEqual(self.chromium.run("return document.querySelector('[data-control=txtAnswear]').value;"),
                          answer)
         # One polite live region, whose text is the answer: what a reader reads out by itself.
