@@ -25,7 +25,8 @@ using forms::accessibility::Role;
 const char* ariaRole(Role role, bool named) {
   switch (role) {
     case Role::Window: return "region";
-    case Role::Alert: return "alertdialog";
+    // Read in full by the page itself as it opens (QuorbPage.readInFull).
+    case Role::Alert: return "dialog";
     case Role::Pane: return named ? "group" : "";
     case Role::Grouping: return "group";
     case Role::Picture: return "img";

@@ -1,6 +1,7 @@
 // Pop-up menus drawn by the page over everything else; the program waits for the choice.
 #include <emscripten.h>
 
+#include "forms/accessibility.h"
 #include "forms/internal.h"
 #include "native.h"
 #include "web.h"
@@ -34,7 +35,8 @@ namespace forms::backend {
 int popupMenu(Form& form, Menu& menu, std::optional<Point> at) {
   pageMenuBegin();
   for (const MenuItem* item : menu.items()) pageMenuItem(item->caption().c_str());
-  pageShowMenu(form.native()->id, menu.caption().c_str(), at ? at->x : 0, at ? at->y : 0, at ? 1 : 0);
+  // Named by its window, as a reader says it: the menu's own caption is the program's internal one.
+  pageShowMenu(form.native()->id, accessibility::name(form).c_str(), at ? at->x : 0, at ? at->y : 0, at ? 1 : 0);
   MenuShown shown{menu, at};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   return web::waitForModal(web::EventKind::MenuChosen);

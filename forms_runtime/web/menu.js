@@ -18,10 +18,26 @@
     var close = function (choice) {
       if (!menu) return;
       menu = null;
-      cover.remove();
-      if (previous && previous.isConnected) previous.focus({preventScroll: true});
+      if (choice < 0) {
+        gone();
+      } else {
+        // A choice: the menu goes from sight at once, but stays, with the focus on its item, until the
+        // program has carried the choice out and asks for input again, and a reader has heard where the
+        // focus went. A window the choice opens takes the focus straight from the item, which a reader
+        // hears as a move into that window; a focus that went back first would come too close to that
+        // one for a reader to tell them apart, and one that moves from an item already gone is not read.
+        cover.classList.add('chosen');
+        page.whenIdle(function () { page.afterFocusHeard(gone); });
+      }
       page.post([page.Event.MenuChosen, choice]);
     };
+    // The focus goes back where it was, unless the choice has moved it on.
+    var gone = function () {
+      var focused = cover.contains(document.activeElement) || document.activeElement === document.body;
+      cover.remove();
+      if (focused && previous && previous.isConnected) previous.focus({preventScroll: true});
+    };
+    cover.previous = previous;
     var entries = items.map(function (caption, index) {
       var item = document.createElement('div');
       item.setAttribute('role', 'menuitem');
@@ -57,7 +73,8 @@
     });
     cover.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     cover.appendChild(list);
-    document.body.appendChild(cover);
+    // Inside its window's panel, so that a reader does not hear the focus leave the window for it.
+    page.nodeOf(formId).form.appendChild(cover);
     var x = page.lastPointer().x;
     var y = page.lastPointer().y;
     if (fromKey) {
@@ -73,6 +90,12 @@
     menu = {list: list, entries: entries, close: close};
     if (fromKey && entries.length) entries[0].focus({preventScroll: true});
     else list.focus({preventScroll: true});
+  };
+  // Where the focus belongs, for an element that has it: for an item of a menu that has been chosen
+  // from and is about to go, the element the menu came from.
+  page.focusHome = function (element) {
+    var cover = element && element.closest && element.closest('.menu-cover');
+    return cover ? cover.previous : element;
   };
   page.menuState = function () {
     if (!menu) return null;

@@ -28,6 +28,9 @@ var QuorbPage = (function () {
   var doubleClick = {time: 500, distance: 2};
   var lastPress = null;
 
+  var idle = [];  // what waits until the program next asks for input
+  var announced = null;  // the text the live region is about to be given
+
   function post(event) {
     queue.push(event);
     if (waiting) {
@@ -153,11 +156,21 @@ var QuorbPage = (function () {
     nextEvent: function () {
       // Windows are placed again between the program's handlers, never in the middle of a shake.
       if (placementDue) api.keepAllInView();
+      idle.splice(0).forEach(function (then) { then(); });
       if (queue.length) return Promise.resolve(queue.shift());
       return new Promise(function (resolve) { waiting = resolve; }).then(function () { return queue.shift(); });
     },
     pollEvent: function () { return queue.length ? queue.shift() : null; },
     post: post,
+    // Runs then once the browser has drawn a frame with the focus where it is now, has told screen
+    // readers where it went, and they have had a moment to ask about it.
+    afterFocusHeard: function (then) {
+      requestAnimationFrame(function () { requestAnimationFrame(function () { setTimeout(then, 200); }); });
+    },
+    // Runs then when the program next asks for input: once what the input before asked for is done.
+    whenIdle: function (then) { idle.push(then); },
+
+    desktop: desktop,
 
     // --- start ---
     start: function () {
@@ -202,7 +215,7 @@ var QuorbPage = (function () {
       section.appendChild(strip);
       section.setAttribute('aria-labelledby', 'caption-' + id);
       // Coming back to a form returns the focus to the control that had it, as a window does.
-      section.addEventListener('focusin', function (e) { section.lastFocus = e.target; });
+      section.addEventListener('focusin', function (e) { section.lastFocus = api.focusHome(e.target); });
       var client = api.container(id, name, 0, 0, width, height);
       client.classList.add('client');
       section.appendChild(client);
@@ -411,14 +424,25 @@ var QuorbPage = (function () {
       });
     },
 
-    // A form read in full as it opens: its whole text is its description.
+    // A form read in full as it opens: each frame's caption with the texts inside it, said once through
+    // the live region; a reader names the dialog itself as the focus goes into it. Not as the
+    // description of an alertdialog: one browser exposes that as a plain dialog that screen readers
+    // leave unread, another as an alert read both as it appears and again as the focus lands inside.
     readInFull: function (id) {
       var element = nodes.get(id);
       if (!element) return;
-      var texts = Array.prototype.map.call(element.form.querySelectorAll('.elements > [id]'), function (e) {
-        return e.id;
+      var texts = function (within) {
+        return Array.prototype.map.call(within.querySelectorAll(':scope > .elements > [id]'), function (e) {
+          return e.textContent;
+        });
+      };
+      var lines = texts(element);
+      element.querySelectorAll('.container').forEach(function (inner) {
+        var said = texts(inner);
+        var caption = inner.getAttribute('role') === 'group' ? inner.getAttribute('aria-label') : '';
+        if (said.length) lines.push((caption ? caption + ' ' : '') + said.join(' '));
       });
-      element.form.setAttribute('aria-describedby', texts.join(' '));
+      api.announce(api.sentences(lines));
     },
 
     destroy: function (id) {
@@ -474,10 +498,14 @@ var QuorbPage = (function () {
       api.keepInView(Array.prototype.slice.call(document.querySelectorAll('section.form:not([hidden])')));
     },
 
+    // A disabled window takes no input at once (the program ignores it), and leaves the readers' view
+    // once they have heard where the focus went: a reader whose focus is taken away with its window
+    // looks for a place to be, and then takes the move to the window in front for one inside it.
     setEnabled: function (id, enabled) {
       var section = nodes.get(id).form;
-      section.inert = !enabled;
       section.classList.toggle('disabled', !enabled);
+      if (enabled) section.inert = false;
+      else api.afterFocusHeard(function () { section.inert = section.classList.contains('disabled'); });
       if (enabled && (!document.activeElement || document.activeElement === document.body)) api.activate(section);
     },
 
@@ -541,9 +569,28 @@ var QuorbPage = (function () {
       });
       return found;
     },
+    // Said by screen readers by themselves, once, while the focus stays where it is. The polite live
+    // region is given a no-break space, which readers do not say, and the text once the browser has
+    // drawn that, as a new element: a text the same as the last is then new to the browser, and to a
+    // reader that drops a text the same as the last one it was given (Orca in Chromium). A later text wins.
     announce: function (text) {
       var region = document.getElementById('announcer');
-      region.textContent = text;
+      if (!region) return;
+      region.replaceChildren('\u00a0');
+      var token = announced = {};
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () {
+          if (announced !== token) return;
+          var shown = document.createElement('div');
+          shown.textContent = text;
+          region.replaceChildren(shown);
+        });
+      });
+    },
+    // Lines said as one utterance, each ended as a sentence: a reader may drop or reorder utterances
+    // that come at once.
+    sentences: function (lines) {
+      return lines.map(function (line) { return /[.!?:]$/.test(line) ? line : line + '.'; }).join(' ');
     },
 
     // --- the end ---
@@ -554,7 +601,12 @@ var QuorbPage = (function () {
       var forms = document.querySelectorAll('section.form');
       Array.prototype.forEach.call(forms, function (f) { f.remove(); });
       var notice = document.getElementById('ended');
-      if (notice) notice.hidden = false;
+      if (notice) {
+        notice.hidden = false;
+        // A region that appears with its text in it is not read by every browser; the live region,
+        // there from the start, is.
+        api.announce(notice.textContent);
+      }
       document.documentElement.dataset.quorb = 'ended';
     },
 

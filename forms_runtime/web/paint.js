@@ -83,10 +83,14 @@
     return lines;
   }
 
+  // The font's ascent and descent are both measured from the baseline the context is set to, so their sum
+  // is the line's height whichever it is (with 'top', WebKit gives the ascent as 0).
   function lineHeight(context) {
     var m = context.measureText('Hg');
-    var h = (m.fontBoundingBoxAscent || fontSize * 0.9) + (m.fontBoundingBoxDescent || fontSize * 0.25);
-    return Math.ceil(h);
+    if (m.fontBoundingBoxAscent === undefined || m.fontBoundingBoxDescent === undefined) {
+      return Math.ceil(fontSize * 1.15);
+    }
+    return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
   }
 
   // Painting one container: its canvas at the device pixels of the ratio, filled with its colour.

@@ -8,7 +8,7 @@ var QuorbDrivers = {
   },
   usable: function (formId) {
     var section = QuorbDrivers.section(formId);
-    return !!section && !section.hidden && !section.inert;
+    return !!section && !section.hidden && QuorbDrivers.enabled(formId);
   },
   mouse: function (target, type, init) {
     var event = new MouseEvent(type, Object.assign({bubbles: true, cancelable: true, composed: true, view: window}, init));
@@ -63,8 +63,9 @@ var QuorbDrivers = {
     var section = QuorbDrivers.section(formId);
     return !!section && section.isConnected && !section.hidden;
   },
+  // A disabled window is marked so at once, and made inert a little later (QuorbPage.setEnabled).
   enabled: function (formId) {
     var section = QuorbDrivers.section(formId);
-    return !!section && !section.inert;
+    return !!section && !section.inert && !section.classList.contains('disabled');
   },
 };

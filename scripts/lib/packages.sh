@@ -52,7 +52,9 @@ QUORB_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix googletest wine wine32:i386 fon
 # What building and serving the page needs: emscripten (with Debian's node modules), PIL for the pictures.
 QUORB_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten python3 python3-pil)
 # What the page's tests in real browsers need (tests/web): Chromium with its WebDriver and selenium,
-# Firefox ESR (driven over its own remote protocol), PIL for the screenshots, and the metric twin of the
-# font the page asks for, which its labels are measured in; nginx, which the page tests run through once
-# with the configuration a host is given (packaging/web/nginx.conf).
-QUORB_WEB_PACKAGES=(python3 python3-selenium chromium chromium-driver firefox-esr python3-pil fonts-liberation nginx)
+# Firefox ESR (driven over its own remote protocol), WebKitGTK's WebDriver with its small browser (in a
+# window under Xvfb, from QUORB_LINUX_PACKAGES, as Orca on the page is), PIL for the screenshots, and
+# the metric twin of the font the page asks for, which its labels are measured in; nginx, which the page
+# tests run through once with the configuration a host is given (packaging/web/nginx.conf).
+QUORB_WEB_PACKAGES=(python3 python3-selenium chromium chromium-driver firefox-esr webkit2gtk-driver python3-pil
+  fonts-liberation nginx)

@@ -7,7 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
-from texts import HELP_TEXT  # noqa: E402
+import texts  # noqa: E402
 
 # The page the web build serves, in its build folder.
 FOLDER = os.path.join(os.environ.get("QUORB_WEB_DIR", "build/web"), "page")
@@ -78,28 +78,52 @@ class AccessibilityTree(unittest.TestCase):
     def test_answer_reaches_the_live_region_and_a_reader_presses_a_picture(self):
         # A reader's click on a picture is the left press at its centre: the ball shakes and answers.
         self.chromium.run("document.querySelector('[data-element=BallMiddle]').click();")
-        answer = self.chromium.wait_for("document.getElementById('announcer').textContent")
+        answer = self.chromium.wait_for("document.getElementById('announcer').textContent.trim()")
         self.assertEqual(self.chromium.run("return document.querySelector('[data-control=txtAnswear]').value;"),
                          answer)
         # One polite live region, whose text is the answer: what a reader reads out by itself.
         self.assertEqual(live_regions(self.chromium), [("status", answer)])
 
-    def test_help_is_an_alert_read_in_full_and_locks_main(self):
+    def test_help_is_a_dialog_read_in_full_and_locks_main(self):
         self.chromium.key("F10", shift=True)
         self.chromium.wait_for("QuorbPage.menuState() && QuorbPage.menuState().current === 0")
         nodes = tree(self.chromium)
         self.assertEqual(named(nodes, "menuitem"), ["Help", "Exit"])
+        self.assertEqual(named(nodes, "menu"), ["The Quorb by ZORVIX!"], "the menu is named by its window")
         self.chromium.key("Enter")
-        self.chromium.wait_for("document.querySelector('section.form[data-form=Help]')")
+        self.chromium.wait_for("document.querySelector('section.form[data-form=Main]').inert")
         nodes = tree(self.chromium)
-        alerts = [(name, description) for role, name, description, _ in nodes if role == "alertdialog"]
-        self.assertEqual(alerts, [("Help on the Quorb", HELP_TEXT)])
+        shown = texts.help_window(FOLDER)
+        self.assertEqual(named(nodes, "dialog"), [shown["caption"]])
+        # Its text read through the live region, once (a reader names the dialog as the focus goes in):
+        # the dialog carries no description to read again.
+        self.assertEqual([d for r, _, d, _ in nodes if r == "dialog"], [""])
+        self.assertEqual(live_regions(self.chromium), [("status", f'{shown["frame"]} {shown["text"]}')])
         self.assertIn("Back", named(nodes, "button"))
         # The locked main window is out of the reader's way until Back.
         self.assertNotIn("The Quorb by ZORVIX!", named(nodes, "region"))
         self.chromium.key("Enter")
         self.chromium.wait_for("!document.querySelector('section.form[data-form=Help]')")
         self.assertIn("The Quorb by ZORVIX!", named(tree(self.chromium), "region"))
+
+    def test_the_farewell_is_a_modal_dialog_read_in_full(self):
+        self.chromium.key("F10", shift=True)
+        self.chromium.wait_for("QuorbPage.menuState() && QuorbPage.menuState().current === 0")
+        self.chromium.key("\ue015")  # the down arrow
+        self.chromium.key("Enter")
+        self.chromium.wait_for("document.querySelector('dialog.message-box[open]') && "
+                               "document.getElementById('desktop').inert")
+        nodes = tree(self.chromium)
+        self.assertEqual([(name, props.get("modal")) for role, name, _, props in nodes if role == "dialog"],
+                         [("ZORVIX Quorb", True)])
+        self.assertEqual(live_regions(self.chromium), [("status", texts.farewell(FOLDER))])
+        # The windows behind it are out of the reader's way, and out of the keyboard's.
+        self.assertNotIn("The Quorb by ZORVIX!", named(nodes, "region"))
+        self.assertEqual(self.chromium.run("return document.activeElement.textContent;"), "OK")
+        self.chromium.key("Enter")
+        self.chromium.wait_for("window.quorbExitStatus !== undefined && "
+                               "document.getElementById('announcer').textContent.includes('ended')")
+        self.assertEqual(live_regions(self.chromium), [("status", texts.ended_notice(FOLDER))])
 
 
 if __name__ == "__main__":

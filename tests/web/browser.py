@@ -1,9 +1,12 @@
-"""A folder served on 127.0.0.1 and a headless browser driven on it: Chromium or Firefox, one interface.
+"""A folder served on 127.0.0.1 and a browser driven on it: Chromium, Firefox or WebKit, one interface.
 
-Chromium goes through chromedriver and selenium; Firefox through its own remote protocol (Marionette),
-spoken here directly, since Debian has no geckodriver. Both press with trusted input (WebDriver actions).
+Chromium goes through chromedriver and selenium, headless; Firefox through its own remote protocol
+(Marionette), spoken here directly, since Debian has no geckodriver, headless; WebKit (WebKitGTK's
+MiniBrowser) through WebKitWebDriver and selenium, in a window on the X display it is given, as
+WebKitGTK has no headless mode. All press with trusted input (WebDriver actions).
 """
 import base64
+import glob
 import io
 import json
 import os
@@ -15,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 from PIL import Image
 
@@ -22,6 +26,14 @@ WINDOW = (800, 600)
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 FIREFOX = "/usr/bin/firefox-esr"
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+# The browser WebKitGTK's WebDriver starts: the engine's own small one, for automation, in the folder
+# of the machine's architecture.
+WEBKIT_BROWSER = next(iter(sorted(glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser"))), "MiniBrowser")
+
+
+class CannotDrive(unittest.SkipTest):
+    """What a browser's driver has no way to do; a test that needs it is skipped with the reason."""
 
 # WebDriver's code points for the keys the tests press.
 KEYS = {"Enter": "\ue006", "Escape": "\ue00c", "Shift": "\ue008", "F10": "\ue03a", "Tab": "\ue004"}
@@ -264,6 +276,13 @@ class MarionetteError(RuntimeError):
     pass
 
 
+def write_firefox_prefs(profile, prefs):
+    """A profile's user.js: Firefox's quiet start (Firefox.PREFS) and the prefs given."""
+    with open(os.path.join(profile, "user.js"), "w") as f:
+        for key, value in dict(Firefox.PREFS, **prefs).items():
+            f.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
+
+
 class Firefox(Browser):
     """Firefox ESR, headless, driven over Marionette: length-prefixed JSON over TCP."""
     name = "firefox"
@@ -290,12 +309,10 @@ class Firefox(Browser):
     def __init__(self, scale=1):
         self.profile = tempfile.mkdtemp(prefix="quorb-firefox-")
         port = free_port()
-        prefs = dict(self.PREFS, **{"marionette.port": port})
+        prefs = {"marionette.port": port}
         if scale != 1:
             prefs["layout.css.devPixelsPerPx"] = str(float(scale))
-        with open(os.path.join(self.profile, "user.js"), "w") as f:
-            for key, value in prefs.items():
-                f.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
+        write_firefox_prefs(self.profile, prefs)
         self.process = subprocess.Popen(
             [FIREFOX, "--headless", "--marionette", "-remote-allow-system-access", "--no-remote", "--profile", self.profile,
              "--width", str(WINDOW[0]), "--height", str(WINDOW[1]), "about:blank"],
@@ -422,7 +439,52 @@ class Firefox(Browser):
             shutil.rmtree(self.profile, ignore_errors=True)
 
 
-BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+class WebKit(Chromium):
+    """WebKitGTK's MiniBrowser through WebKitWebDriver: the W3C protocol, as selenium speaks it to
+    chromedriver, without Chromium's DevTools."""
+    name = "webkit"
+
+    def __init__(self, scale=1):
+        from selenium import webdriver
+        from selenium.webdriver.webkitgtk.options import Options
+        # GTK scales a window by whole factors only (GDK_SCALE); the driver's browser inherits it.
+        if scale != int(scale):
+            raise CannotDrive(f"WebKitGTK scales by whole factors only, not {scale}")
+        if not os.environ.get("DISPLAY"):
+            raise RuntimeError("WebKitGTK's WebDriver needs an X display (tests/qt/with_xvfb.sh)")
+        self.profile = tempfile.mkdtemp(prefix="quorb-webkit-")
+        options = Options()
+        options.binary_location = WEBKIT_BROWSER
+        options.add_argument("--automation")
+        saved = {name: os.environ.get(name) for name in ("GDK_SCALE", "XDG_CACHE_HOME", "XDG_DATA_HOME")}
+        os.environ.update(GDK_SCALE=str(int(scale)), XDG_CACHE_HOME=os.path.join(self.profile, "cache"),
+                          XDG_DATA_HOME=os.path.join(self.profile, "data"))
+        try:
+            self.driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options,
+                                              service_log_path=os.devnull)
+        finally:
+            for name, value in saved.items():
+                if value is None:
+                    os.environ.pop(name, None)
+                else:
+                    os.environ[name] = value
+        self.driver.set_script_timeout(60)
+        self.driver.set_window_rect(0, 0, *WINDOW)
+
+    def before_load(self, script):
+        raise CannotDrive("WebKit's WebDriver cannot run a script before a page's own")
+
+    def context_menu_key(self):
+        # WebDriver's key table has no menu key; the window is a real one on the X display, which takes
+        # the key as the keyboard sends it.
+        subprocess.run(["xdotool", "key", "Menu"], check=True)
+
+    def prefer_reduced_motion(self, on):
+        raise CannotDrive("WebKitGTK takes prefers-reduced-motion from GTK's gtk-enable-animations, which "
+                          "its WebDriver cannot change")
+
+
+BROWSERS = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
 
 def start(name, scale=1):

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """The page with Orca itself: what the screen reader says when the ball is used from the keyboard in
-Chromium, whose page reaches Orca through the accessibility bus as a desktop program does.
+Chromium or in Firefox ESR, whose pages reach Orca through the accessibility bus as a desktop program does.
 
-ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py BUILD_DIR SOURCE_DIR HOMEPAGE
+ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py BUILD_DIR SOURCE_DIR HOMEPAGE BROWSER
 Each case runs in a D-Bus session of its own with a scratch home, the session the desktop program's
-Orca test (tests/accessibility/orca_test.py) makes. Chromium shows the page in a window of its own (a
-headless one is not on the accessibility bus), with its renderer's accessibility on, as it turns it on
-for a screen reader.
+Orca test (tests/accessibility/orca_test.py) makes. The browser shows the page in a window of its own (a
+headless one is not on the accessibility bus); Chromium with its renderer's accessibility on, as it
+turns it on for a screen reader, Firefox as it starts for one.
 """
 import os
 import subprocess
@@ -23,7 +23,7 @@ import orca_test  # noqa: E402
 import pyatspi  # noqa: E402
 import texts  # noqa: E402
 
-FOLDER = SOURCE = HOMEPAGE = None
+FOLDER = SOURCE = HOMEPAGE = BROWSER = None
 key = orca_test.key
 
 
@@ -36,7 +36,7 @@ def page_nodes():
         for child in node:
             yield from walk(child, depth + 1)
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name.lower().startswith("chromium"):
+        if app is not None and app.name.lower().startswith(("chromium", "firefox")):
             yield from walk(app, 0)
 
 
@@ -58,17 +58,30 @@ class PageSession(orca_test.Session):
 
     def start_program(self):
         self.server = browser.Server(os.path.join(FOLDER, "page"))
-        profile = tempfile.mkdtemp(prefix="chromium.", dir=self.root)
+        url = f"{self.server.url}index.html"
+        profile = tempfile.mkdtemp(prefix=BROWSER + ".", dir=self.root)
+        if BROWSER == "firefox":
+            # No new tab is loaded ahead in the background, which a reader would hear finish loading.
+            browser.write_firefox_prefs(profile, {"browser.newtab.preload": False})
+            command = [browser.FIREFOX, "--no-remote", "--profile", profile, "--width", "800", "--height", "600", url]
+            self.env["MOZ_CRASHREPORTER_DISABLE"] = "1"
+        else:
+            command = [browser.CHROMIUM, *self.chromium_flags(profile), f"--app={url}"]
+        self.program = subprocess.Popen(command, env=self.env, start_new_session=True,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The window is named by the page's title (Firefox adds its own name after it).
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^The Quorb by ZORVIX!"],
+                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+
+    @staticmethod
+    def chromium_flags(profile):
         flags = ["--force-renderer-accessibility", "--no-first-run", "--disable-background-networking",
                  "--disable-gpu", "--disable-extensions", "--disable-sync", "--disable-default-apps",
                  "--password-store=basic", f"--user-data-dir={profile}", "--window-size=800,600",
-                 "--window-position=0,0", f"--app={self.server.url}index.html"]
+                 "--window-position=0,0"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
-        self.program = subprocess.Popen([browser.CHROMIUM, *flags], env=self.env, start_new_session=True,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^The Quorb by ZORVIX!$"],
-                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+        return flags
 
     def close(self):
         super().close()
@@ -87,7 +100,16 @@ class WithOrca(orca_test.SessionStarted):
         key("Tab")
         key("shift+Tab")
 
-    def test_keys_give_the_answer_the_menu_and_help(self):
+    def heard_once(self, heard, *texts_in_order):
+        """Each text in exactly one of the lines heard, each after the one before it."""
+        at = []
+        for text in texts_in_order:
+            lines = [i for i, line in enumerate(heard) if text in line]
+            self.assertEqual(len(lines), 1, f"{text!r} is said once: {heard}")
+            at.append(lines[0])
+        self.assertEqual(at, sorted(at), f"said in the order {texts_in_order}: {heard}")
+
+    def test_keys_give_the_answer_the_menu_help_and_the_farewell(self):
         s = self.session
         s.wait_for(lambda line: line.startswith("then press Enter"), "the sink's description")
         said = [orca_test.as_said(a) for a in texts.answers(FOLDER)]
@@ -98,34 +120,61 @@ class WithOrca(orca_test.SessionStarted):
         later = s.quiet_for(1.5)
         self.assertFalse([line for line in later if answer in line], f"the answer is said once: {later}")
 
+        # The menu by the name of its window, and no word of the focus leaving the window for it.
         for keys in (["Menu"], ["shift+F10"]):
             with self.subTest(keys=keys):
                 key(*keys)
-                s.wait_for(lambda line: line == "Help.", "the menu's first item")
+                heard = s.wait_for(lambda line: line == "Help.", "the menu's first item")
+                self.assertIn(orca_test.as_said("The Quorb by ZORVIX! menu"), [orca_test.as_said(h) for h in heard])
+                self.assertFalse([line for line in heard if line.startswith("leaving")], heard)
                 key("Escape")
                 heard = s.quiet_for(1.0)
                 # Neither key reached the sink's own editing menu.
                 self.assertFalse([line for line in heard if "Undo" in line or "Paste" in line], heard)
 
+        # Help read as it opens, once: its caption, its frame's caption with its text, and the focused
+        # Back button; not the title strip's close button.
+        shown = texts.help_window(FOLDER)
         key("Menu")
         s.wait_for(lambda line: line == "Help.", "the menu's first item")
         key("Return")
-        # Help read in full as it opens: its caption, its whole text, then the focused Back button.
-        # Orca says the caption and the text as one utterance or two ("alert Help on the Quorb.", then
-        # the text), the caption first either way.
-        heard = s.wait_for(lambda line: line == "Back push button.", "the Back button")
-        caption = [i for i, line in enumerate(heard) if "Help on the Quorb" in line]
-        text = [i for i, line in enumerate(heard) if texts.HELP_TEXT in line]
-        self.assertTrue(caption and text, f"Help's caption and text: {heard}")
-        self.assertLessEqual(caption[0], text[0], heard)
+        heard = s.wait_for(lambda line: shown["text"] in line, "Help's text")
+        if "Back push button." not in heard:
+            heard += s.wait_for(lambda line: line == "Back push button.", "the Back button")
+        heard += s.quiet_for(2.0)
+        self.heard_once(heard, shown["caption"], f'{shown["frame"]} {shown["text"]}')
+        self.assertEqual(heard.count("Back push button."), 1, heard)
+        self.assertFalse([line for line in heard if "Close" in line], heard)
 
-        # Back: Help goes and the focus is on the sink again, as the tree a reader reads says. Orca
-        # stays in the browse mode it took for Help and says nothing of it.
+        # Back: Help goes and the focus is on the sink again, as the tree a reader reads says.
         key("Return")
         deadline = time.monotonic() + orca_test.TIMEOUT
-        while page_focus() != ("entry", "Ask your question out loud") or page_has("alert", "Help on the Quorb"):
+        while page_focus() != ("entry", "Ask your question out loud") or page_has("dialog", shown["caption"]):
             self.assertLess(time.monotonic(), deadline, f"after Back the focus is on {page_focus()}")
             time.sleep(0.1)
+        # Orca, which stays in its browse mode (where it takes the arrow keys for itself), is back in the
+        # sink as a user puts it there.
+        key("Tab")
+        key("shift+Tab")
+        s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink's name")
+        s.quiet_for(1.0)
+
+        # The farewell read once as it opens, caption first; then the notice that the Quorb has ended.
+        key("Menu")
+        s.wait_for(lambda line: line == "Help.", "the menu's first item")
+        key("Down")
+        s.wait_for(lambda line: line == "Exit.", "the menu's second item")
+        key("Return")
+        farewell = texts.farewell(FOLDER)
+        heard = s.wait_for(lambda line: farewell in line, "the farewell")
+        heard += s.quiet_for(2.0)
+        self.heard_once(heard, "ZORVIX Quorb", farewell)
+        self.assertEqual(heard.count("OK push button."), 1, heard)
+        key("Return")
+        notice = texts.ended_notice(FOLDER)
+        heard = s.wait_for(lambda line: notice in line, "the notice that the Quorb has ended")
+        heard += s.quiet_for(2.0)
+        self.heard_once(heard, notice)
 
 
 class OrcaStartedFirst(WithOrca, unittest.TestCase):
@@ -140,6 +189,6 @@ if __name__ == "__main__":
     if not os.environ.get("QUORB_ORCA_SESSION"):
         cases = ("OrcaStartedFirst", "OrcaStartedAfterTheBrowser")
         sys.exit(1 if [case for case in cases if orca_test.in_a_session_of_its_own(case)] else 0)
-    FOLDER, SOURCE, HOMEPAGE = (sys.argv.pop(1) for _ in range(3))
+    FOLDER, SOURCE, HOMEPAGE, BROWSER = (sys.argv.pop(1) for _ in range(4))
     FOLDER = os.path.abspath(FOLDER)
     unittest.main(verbosity=2)

@@ -341,11 +341,15 @@ class PageTest(unittest.TestCase):
 
         self.choose("Help")
         self.browser.wait_for(f"document.querySelector('{HELP}')")
-        self.assertIsNone(self.rect("[role=menu].popup-menu"))
+        # The menu went from sight with the choice, and goes once a reader has heard the focus move on.
+        self.assertTrue(self.browser.run("const c = document.querySelector('.menu-cover');"
+                                         "return !c || getComputedStyle(c).opacity === '0';"))
+        self.browser.wait_for("!document.querySelector('[role=menu].popup-menu')")
         self.assertEqual(self.browser.run(f"return document.querySelector('{HELP}').getAttribute('role');"),
-                         "alertdialog")
-        self.assertTrue(self.browser.run(f"const m = document.querySelector('{MAIN}');"
-                                         "return m.inert && m.classList.contains('disabled');"))
+                         "dialog")
+        # Disabled at once; out of a reader's way once the focus on Back has been told.
+        self.assertTrue(self.browser.run(f"return document.querySelector('{MAIN}').classList.contains('disabled');"))
+        self.browser.wait_for(f"document.querySelector('{MAIN}').inert")
         self.save(self.browser.screenshot(), "help")
         # A press on the ball, away from Help, does nothing while Help is open.
         help_box = self.rect(HELP)
@@ -523,7 +527,9 @@ class PageTest(unittest.TestCase):
         label = self.browser.screenshot().crop(tuple(round(v * ratio) for v in (left + x, top + y,
                                                                               left + x + w, top + y + h)))
         self.save(label, "help_label")
-        inked = [any(max(label.getpixel((i, j))) < 100 for i in range(label.width)) for j in range(label.height)]
+        # Ink: a pixel well darker than the label's light face; WebKit smooths text lighter than the others,
+        # so that some rows inside its lines have no pixel darker than 100.
+        inked = [any(max(label.getpixel((i, j))) < 160 for i in range(label.width)) for j in range(label.height)]
         runs = [j for j in range(len(inked)) if inked[j] and (j == 0 or not inked[j - 1])]
         self.assertEqual(len(runs), 5, f"runs of inked rows start at {runs}")
         self.assertFalse(inked[-1], "ink on the label's bottom row: its last line is cut")
