@@ -112,6 +112,9 @@ var QuorbPage = (function () {
                  second: near && !before.second};
   }
 
+  // A window locked by the program: disabled at once, inert a moment later (see setEnabled).
+  function locked(section) { return section.inert || section.classList.contains('disabled'); }
+
   // A press keeps the keyboard focus in the window on top, as on a desktop: a press on a control that
   // takes the focus gives it the focus; one elsewhere on a window (its surface, its title strip)
   // makes it the active window, whose control that had the focus has it again; one on a locked window,
@@ -126,7 +129,7 @@ var QuorbPage = (function () {
     if (target === d && (e.offsetX >= d.clientWidth || e.offsetY >= d.clientHeight)) return;
     e.preventDefault();
     var section = target.closest('section.form');
-    if (section && !section.inert) api.activate(section);
+    if (section && !locked(section)) api.activate(section);
     else if (!document.activeElement || document.activeElement === document.body) api.activateTopmost();
   }
 
@@ -138,7 +141,7 @@ var QuorbPage = (function () {
     if (!owner) owner = api.topmost();
     if (!owner) return;
     var order = Array.prototype.filter.call(owner.querySelectorAll('textarea, input, button, [tabindex]'), function (c) {
-      return c.tabIndex >= 0 && !c.disabled && !c.closest('[inert]') && c.getClientRects().length > 0;
+      return c.tabIndex >= 0 && !c.disabled && !c.closest('[inert], section.form.disabled') && c.getClientRects().length > 0;
     });
     // Positive tab indices first, in their order, then the rest as they come (a sort that keeps ties).
     order.sort(function (a, b) { return (a.tabIndex || Infinity) - (b.tabIndex || Infinity); });
@@ -185,6 +188,15 @@ var QuorbPage = (function () {
       document.addEventListener('keydown', function () { root.dataset.focusFrom = 'keyboard'; }, true);
       document.addEventListener('pointerdown', function () { root.dataset.focusFrom = 'pointer'; }, true);
       document.addEventListener('keydown', cycleFocus);
+      // Whatever moved it (a browser's own Tab with a key it does not name, say), the focus never rests in
+      // a locked window: it goes back to the window on top.
+      document.addEventListener('focusin', function (e) {
+        var section = e.target.closest && e.target.closest('section.form');
+        if (!section || !locked(section)) return;
+        var back = e.relatedTarget && e.relatedTarget.closest && e.relatedTarget.closest('section.form');
+        if (back && !locked(back)) e.relatedTarget.focus({preventScroll: true});
+        else api.activateTopmost();
+      }, true);
       window.addEventListener('resize', function () {
         placementDue = true;
         if (waiting) api.keepAllInView();
@@ -215,7 +227,7 @@ var QuorbPage = (function () {
       section.appendChild(strip);
       section.setAttribute('aria-labelledby', 'caption-' + id);
       // Coming back to a form returns the focus to the control that had it, as a window does.
-      section.addEventListener('focusin', function (e) { section.lastFocus = api.focusHome(e.target); });
+      section.addEventListener('focusin', function (e) { if (!locked(section)) section.lastFocus = api.focusHome(e.target); });
       var client = api.container(id, name, 0, 0, width, height);
       client.classList.add('client');
       section.appendChild(client);
@@ -517,7 +529,7 @@ var QuorbPage = (function () {
     // The window in front that takes input.
     topmost: function () {
       var forms = Array.prototype.filter.call(document.querySelectorAll('section.form:not([hidden])'), function (f) {
-        return !f.inert;
+        return !locked(f);
       });
       forms.sort(function (a, b) { return (parseInt(a.style.zIndex, 10) || 0) - (parseInt(b.style.zIndex, 10) || 0); });
       return forms.length ? forms[forms.length - 1] : null;

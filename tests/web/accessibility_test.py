@@ -10,7 +10,8 @@ import browser  # noqa: E402
 import texts  # noqa: E402
 
 # The page the web build serves, in its build folder.
-FOLDER = os.path.join(os.environ.get("QUORB_WEB_DIR", "build/web"), "page")
+BUILD = os.environ.get("QUORB_WEB_DIR", "build/web")
+FOLDER = os.path.join(BUILD, "page")
 
 
 def tree(chromium):
@@ -93,7 +94,7 @@ class AccessibilityTree(unittest.TestCase):
         self.chromium.key("Enter")
         self.chromium.wait_for("document.querySelector('section.form[data-form=Main]').inert")
         nodes = tree(self.chromium)
-        shown = texts.help_window(FOLDER)
+        shown = texts.help_window(BUILD)
         self.assertEqual(named(nodes, "dialog"), [shown["caption"]])
         # Its text read through the live region, once (a reader names the dialog as the focus goes in):
         # the dialog carries no description to read again.
@@ -116,14 +117,14 @@ class AccessibilityTree(unittest.TestCase):
         nodes = tree(self.chromium)
         self.assertEqual([(name, props.get("modal")) for role, name, _, props in nodes if role == "dialog"],
                          [("ZORVIX Quorb", True)])
-        self.assertEqual(live_regions(self.chromium), [("status", texts.farewell(FOLDER))])
+        self.assertEqual(live_regions(self.chromium), [("status", texts.farewell(BUILD))])
         # The windows behind it are out of the reader's way, and out of the keyboard's.
         self.assertNotIn("The Quorb by ZORVIX!", named(nodes, "region"))
         self.assertEqual(self.chromium.run("return document.activeElement.textContent;"), "OK")
         self.chromium.key("Enter")
         self.chromium.wait_for("window.quorbExitStatus !== undefined && "
                                "document.getElementById('announcer').textContent.includes('ended')")
-        self.assertEqual(live_regions(self.chromium), [("status", texts.ended_notice(FOLDER))])
+        self.assertEqual(live_regions(self.chromium), [("status", texts.ended_notice(BUILD))])
 
 
 if __name__ == "__main__":

@@ -479,6 +479,10 @@ class WebKit(Chromium):
         # the key as the keyboard sends it.
         subprocess.run(["xdotool", "key", "Menu"], check=True)
 
+    def viewport(self, width, height, zoom=1):
+        raise CannotDrive("WebKit's WebDriver has no emulation of a zoom or of a screen's metrics, and sizes "
+                          "MiniBrowser's window with its own toolbar in it")
+
     def prefer_reduced_motion(self, on):
         raise CannotDrive("WebKitGTK takes prefers-reduced-motion from GTK's gtk-enable-animations, which "
                           "its WebDriver cannot change")
