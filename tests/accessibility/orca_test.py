@@ -328,7 +328,15 @@ def in_a_session_of_its_own(test):
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv, test], env=env).returncode
     finally:
-        shutil.rmtree(home, ignore_errors=True)
+        remove_session_folder(home)
+
+
+def remove_session_folder(path):
+    """Removes a session's scratch home. The session's bus may have started the desktop's document portal
+    (a consultation asks the settings portal), whose file system is mounted in the runtime folder until
+    the portal has seen its bus go: the shared remover waits for it and detaches what is left."""
+    subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "qt", "remove_session_dir.sh"),
+                    path], check=False)
 
 
 if __name__ == "__main__":
