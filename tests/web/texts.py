@@ -30,7 +30,7 @@ def farewell(build):
     return _written(build)["farewell"]
 
 
-def ended_notice(folder):
-    """What the served page says once the program has ended (index.html's notice)."""
-    with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+def ended_notice(build):
+    """What the served page says once the program has ended (the notice in the build's page/index.html)."""
+    with open(os.path.join(build, "page", "index.html"), encoding="utf-8") as f:
         return re.search(r'<p id="ended"[^>]*>(.*?)</p>', f.read(), re.S).group(1).strip()
