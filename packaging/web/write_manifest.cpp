@@ -1,25 +1,14 @@
 // Writes the page's web app manifest: named as the program names its main window, with the project's
 // short name, the page's desktop colour and the generator's icons. Run by the web build under node.
 // usage: write_manifest FILE SHORT_NAME COLOUR SIZE[,SIZE...]
-#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "forms/runtime.h"
 #include "main_window/main_form.h"
+#include "packaging/web/json_file.h"
 
-namespace {
-
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-}  // namespace
+using quorb_build::quoted;
 
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
@@ -35,8 +24,5 @@ int main(int argc, char** argv) {
                            ",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n  \"display\": \"standalone\"," +
                            "\n  \"background_color\": " + colour + ",\n  \"theme_color\": " + colour +
                            ",\n  \"icons\": [" + icons + "\n  ]\n}\n";
-  std::FILE* file = std::fopen(argv[1], "w");
-  if (file == nullptr) return 1;
-  const bool written = std::fputs(json.c_str(), file) >= 0;
-  return std::fclose(file) == 0 && written ? 0 : 1;
+  return quorb_build::writeFile(argv[1], json);
 }

@@ -1,25 +1,14 @@
 // Writes what the program says as its page tests in Python read it: the answers, as Main's table holds
 // them once loaded, the home page's with the build's address, how many moves Main's shake makes, Help's
 // caption, frame and text, and the farewell with the build's addresses. A JSON object, to the file named.
-#include <cstdio>
 #include <string>
 
 #include "forms/runtime.h"
 #include "help_window/help_form.h"
 #include "main_window/main_form.h"
+#include "packaging/web/json_file.h"
 
-namespace {
-
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-}  // namespace
+using quorb_build::quoted;
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -33,8 +22,5 @@ int main(int argc, char** argv) {
   json += ",\n  \"help\": {\"caption\": " + quoted(help.props().caption) + ", \"frame\": " +
           quoted(help.Frame1.caption()) + ", \"text\": " + quoted(help.Label1.props().caption) + "}";
   json += ",\n  \"farewell\": " + quoted(farewellText()) + "\n}\n";
-  std::FILE* file = std::fopen(argv[1], "w");
-  if (file == nullptr) return 1;
-  const bool written = std::fputs(json.c_str(), file) >= 0;
-  return std::fclose(file) == 0 && written ? 0 : 1;
+  return quorb_build::writeFile(argv[1], json);
 }
