@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "forms/desktop.h"
 #include "frame_hold.h"
 
 namespace bench {
@@ -10,7 +11,7 @@ namespace bench {
 double displayFramePeriodMs() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double rate = screen != nullptr ? screen->refreshRate() : 0.0;
-  return 1000.0 / (rate > 1.0 ? rate : 60.0);
+  return 1000.0 / (rate > 1.0 ? rate : forms::desktop::kFallbackRefreshHz);
 }
 
 void settle(int milliseconds) {

@@ -1,5 +1,6 @@
 // Headless forms: stored geometry, visibility and enabled flags, no window system.
 #include "forms/backend.h"
+#include "forms/desktop.h"
 #include "forms/internal.h"
 #include "native.h"
 
@@ -30,7 +31,7 @@ void destroyNative(Native* native) { delete native; }
 
 void showForm(Form& form) {
   // Default placement cascades new windows down and to the right, as window systems do.
-  const int step = 26 * (headless::state().placed++ % 8);
+  const int step = desktop::cascadeOffset(headless::state().placed++);
   form.native()->outer = {100 + step, 80 + step};
   form.native()->visible = true;
 }

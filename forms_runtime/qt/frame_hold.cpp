@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "forms/backend.h"
+#include "forms/desktop.h"
 #include "forms/internal.h"
 #include "native.h"
 #include "placement.h"
@@ -17,10 +18,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One refresh period of the window's screen; a screen that tells no rate is taken at 60 Hz.
+// One refresh period of the window's screen; a screen that tells no rate is taken at the desktop's fallback.
 Clock::duration framePeriod(const QWidget& window) {
   const QScreen* screen = window.screen();
-  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : desktop::kFallbackRefreshHz;
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 

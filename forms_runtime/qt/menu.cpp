@@ -57,9 +57,8 @@ int popupMenu(Form& form, Menu& menu, std::optional<Point> at) {
     place = surface->mapToGlobal(QPoint(at->x, at->y));
     // Current from the start, so that a screen reader reads it out as the menu opens.
     popup.firstCurrent = true;
-    popup.setProperty(qt::kMenuOpenedAtAPoint, true);
   }
-  MenuShown shown{popup};
+  MenuShown shown{popup, at};
   internal::callHook(internal::HookPoint::MenuShown, &shown);
   const QAction* chosen = popup.exec(place);
   return chosen == nullptr ? -1 : static_cast<int>(popup.actions().indexOf(chosen));

@@ -80,9 +80,6 @@ QImage resampled(const QImage& set, double scale, PixelRect box, double ratio);
 inline int toDevice(int logical, double ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 const QIcon& icon(const std::string& name);
 
-// The property a pop-up menu opened at a point of the form, not at the pointer, carries.
-inline constexpr char kMenuOpenedAtAPoint[] = "quorbOpenedAtAPoint";
-
 // Screen readers: the accessible view of containers, installed once the application exists, and a
 // widget's part in it, given once the widget stands for its control.
 void installAccessibility();

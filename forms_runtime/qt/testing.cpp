@@ -114,9 +114,8 @@ void recordShown(QMenu& menu, bool atPointer) {
   drivers::recordMenu(std::move(items), at, current);
 }
 
-void menuShown(QMenu& menu) {
+void menuShown(QMenu& menu, bool atPointer) {
   const int answer = drivers::takeMenuAnswer();
-  const bool atPointer = !menu.property(qt::kMenuOpenedAtAPoint).toBool();
   // What else happens while the menu is up, then a left click on the item, or the menu closed.
   new InModalLoop(menu, [&menu, answer, atPointer] {
     recordShown(menu, atPointer);
@@ -184,7 +183,7 @@ void onHook(internal::HookPoint point, internal::HookSubject subject) {
   switch (point) {
     case internal::HookPoint::MenuShown: {
       QMenu& menu = subject.menu->menu;
-      return qt::hooks::menuShown ? qt::hooks::menuShown(menu) : menuShown(menu);
+      return qt::hooks::menuShown ? qt::hooks::menuShown(menu) : menuShown(menu, !subject.menu->at);
     }
     case internal::HookPoint::MessageBoxShown:
     case internal::HookPoint::FatalReportShown: {

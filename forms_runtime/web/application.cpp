@@ -20,22 +20,23 @@ EM_ASYNC_JS(int, pageStart, (), {
   }
 });
 
-constexpr int kFields = 6;
+// The kind and the fields after it.
+constexpr int kFields = 1 + static_cast<int>(forms::web::Event{}.field.size());
 
 void store(const int* fields, forms::web::Event& event) {
   event.kind = static_cast<forms::web::EventKind>(fields[0]);
   for (int i = 1; i < kFields; ++i) event.field[static_cast<std::size_t>(i - 1)] = fields[i];
 }
 
-EM_ASYNC_JS(void, pageNextEvent, (int* out), {
+EM_ASYNC_JS(void, pageNextEvent, (int* out, int count), {
   const e = await QuorbPage.nextEvent();
-  for (let i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = (e[i] | 0);
+  for (let i = 0; i < count; ++i) HEAP32[(out >> 2) + i] = (e[i] | 0);
 });
 
-EM_JS(int, pagePollEvent, (int* out), {
+EM_JS(int, pagePollEvent, (int* out, int count), {
   const e = QuorbPage.pollEvent();
   if (!e) return 0;
-  for (let i = 0; i < 6; ++i) HEAP32[(out >> 2) + i] = (e[i] | 0);
+  for (let i = 0; i < count; ++i) HEAP32[(out >> 2) + i] = (e[i] | 0);
   return 1;
 });
 
@@ -66,7 +67,7 @@ int idOf(const Control& control) { return control.native() != nullptr ? control.
 
 Event waitForEvent() {
   int fields[kFields] = {};
-  pageNextEvent(fields);
+  pageNextEvent(fields, kFields);
   Event event;
   store(fields, event);
   return event;
@@ -74,7 +75,7 @@ Event waitForEvent() {
 
 std::optional<Event> pollEvent() {
   int fields[kFields] = {};
-  if (pagePollEvent(fields) == 0) return std::nullopt;
+  if (pagePollEvent(fields, kFields) == 0) return std::nullopt;
   Event event;
   store(fields, event);
   return event;
@@ -102,7 +103,9 @@ void dispatch(const Event& event) {
       if (control != nullptr) visitWindowedChild(*control, [](auto& kind) { clicked(kind); });
       break;
     case EventKind::KeyDown:
-      if (control != nullptr) events::keyDown(*control, f[1] == 0 ? Key::Return : Key::ContextMenu);
+      if (control != nullptr) {
+        events::keyDown(*control, static_cast<PageKey>(f[1]) == PageKey::Return ? Key::Return : Key::ContextMenu);
+      }
       break;
     case EventKind::Close:
       if (control != nullptr && control->kind() == ControlKind::Form) {

@@ -18,7 +18,7 @@
     var close = function (choice) {
       if (!menu) return;
       menu = null;
-      if (choice < 0) {
+      if (choice === QuorbCodes.menuDismissed) {
         gone();
       } else {
         // A choice: the menu goes from sight at once, but stays, with the focus on its item, until the
@@ -58,7 +58,7 @@
       } else if (e.key === 'Enter' || e.key === ' ') {
         if (at >= 0) close(at);
       } else if (e.key === 'Escape' || e.key === 'Tab') {
-        close(-1);
+        close(QuorbCodes.menuDismissed);
       } else {
         return;
       }
@@ -68,7 +68,7 @@
     cover.addEventListener('mousedown', function (e) {
       if (e.target === cover) {
         e.preventDefault();
-        close(-1);
+        close(QuorbCodes.menuDismissed);
       }
     });
     cover.addEventListener('contextmenu', function (e) { e.preventDefault(); });

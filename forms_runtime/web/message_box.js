@@ -6,8 +6,8 @@
 (function (page) {
   'use strict';
 
-  var Box = {ByOk: 0, ByEscape: 1, ByFrame: 2};
-  var box = null;
+  var Box = QuorbCodes.boxClosed;
+  var box = null;  // the dialog open
 
   page.showBox = function (text, title) {
     var previous = page.focusHome(document.activeElement);
@@ -53,12 +53,6 @@
     // Meanwhile the cover takes every press.
     page.afterFocusHeard(function () { windows.inert = !!box; });
     page.announce(text);
-    box = {dialog: dialog, ok: ok, close: strip.querySelector('.close'), closed: closed};
-  };
-  page.closeBox = function (how) {
-    if (!box) return;
-    if (how === Box.ByOk) box.ok.click();
-    else if (how === Box.ByFrame) box.close.click();
-    else box.dialog.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
+    box = dialog;
   };
 })(QuorbPage);

@@ -11,6 +11,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/paint.h"
+#include "page_codes.h"
 
 namespace forms {
 
@@ -23,19 +24,6 @@ struct Native {
 
 namespace forms::web {
 
-// What the page queues for the program, field by field; forms_runtime/web/page.js writes them.
-enum class EventKind : int {
-  None = 0,
-  MouseDown = 1,     // container, x, y, button, shift
-  Click = 2,         // button
-  KeyDown = 3,       // control, key (0 Return, 1 the context-menu key)
-  Close = 4,         // form: its close button
-  FocusIn = 5,       // control
-  MenuChosen = 6,    // the item's position, -1 dismissed
-  BoxClosed = 7,     // how: 0 OK, 1 Escape, 2 its close button
-  Repaint = 8,       // container, 0 for all: the pictures for a new scale have come
-  ElementPress = 9,  // container, element: a screen reader pressed a window-less control
-};
 struct Event {
   EventKind kind = EventKind::None;
   std::array<int, 5> field{};

@@ -5,15 +5,13 @@
 var QuorbPage = (function () {
   'use strict';
 
-  // What the queue carries, in the order of the fields the program reads (see forms_runtime/web/native.h).
-  var Event = {MouseDown: 1, Click: 2, KeyDown: 3, Close: 4, FocusIn: 5, MenuChosen: 6, BoxClosed: 7, Repaint: 8,
-               ElementPress: 9};
-  var Key = {Return: 0, ContextMenu: 1};
+  // What the queue carries, in the order of the fields the program reads (see forms_runtime/web/page_codes.h).
+  var Event = QuorbCodes.event;
+  var Key = QuorbCodes.key;
 
   var queue = [];
   var waiting = null;  // the program's resolve while it waits for input
   var nodes = new Map();  // id -> the DOM element of a control or form
-  var placed = 0;  // how many forms the default placement has put on the page
   var topmost = 0;  // the stacking order of the window in front
   // A window's frame around its client area, in CSS px: the border and the title strip.
   var frame = {border: 1, strip: 24};
@@ -26,7 +24,13 @@ var QuorbPage = (function () {
   // The desktop's limits for a double-click where the browser does not tell (see countPress): the time
   // in ms, and the distance in CSS px either way from the first press.
   var doubleClick = {time: 500, distance: 2};
-  var lastPress = null;
+  // What each desktop keeps of its windows and presses: how many windows the default placement has put
+  // on it, and the press before (see countPress). A new desktop starts from nothing.
+  var kept = new WeakMap();
+  function keptOf(d) {
+    if (!kept.has(d)) kept.set(d, {placed: 0, lastPress: null});
+    return kept.get(d);
+  }
 
   var idle = [];  // what waits until the program next asks for input
   var announced = null;  // the text the live region is about to be given
@@ -43,16 +47,23 @@ var QuorbPage = (function () {
   // The page's area the windows live in (index.html, and each test suite's page).
   function desktop() { return document.getElementById('desktop'); }
 
-  function shiftOf(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0); }
-  var buttons = {0: 1, 2: 2, 1: 4};
+  var Shift = QuorbCodes.shift;
+  function shiftOf(e) {
+    return (e.shiftKey ? Shift.shift : 0) | (e.ctrlKey ? Shift.ctrl : 0) | (e.altKey ? Shift.alt : 0);
+  }
+  // The program's Button value for each of the browser's buttons.
+  var buttons = {0: QuorbCodes.button.left, 2: QuorbCodes.button.right, 1: QuorbCodes.button.middle};
 
   // System colours as the standard scheme has them, which the program gives beside each one; in the
   // browser's forced colours (a high-contrast theme) the user's own.
-  var forcedColours = {5: 'Canvas', 8: 'CanvasText', 9: 'CanvasText', 14: 'HighlightText', 15: 'ButtonFace',
-                       18: 'ButtonText', 13: 'Highlight'};
+  var system = QuorbCodes.systemColour;
+  var forcedColours = {};
+  var forcedNames = {windowBackground: 'Canvas', windowText: 'CanvasText', titleBarText: 'CanvasText',
+                     highlightText: 'HighlightText', buttonFace: 'ButtonFace', buttonText: 'ButtonText'};
+  Object.keys(forcedNames).forEach(function (name) { forcedColours[system.index[name]] = forcedNames[name]; });
   function css(value, standard) {
-    if ((value & 0x80000000) && window.matchMedia('(forced-colors: active)').matches) {
-      var name = forcedColours[value & 0xff];
+    if ((value & system.flag) && window.matchMedia('(forced-colors: active)').matches) {
+      var name = forcedColours[value & system.indexMask];
       if (name) return name;
     }
     var rgb = standard >>> 0;
@@ -101,15 +112,16 @@ var QuorbPage = (function () {
   // starts again after three (Chromium's does) leaves the next press open, and the desktop's limits
   // decide it.
   function countPress(e) {
-    var before = lastPress;
+    var desk = keptOf(desktop());
+    var before = desk.lastPress;
     var near = false;
     if (before && before.button === e.button) {
       near = e.detail >= 2 || (before.detail >= 3 && e.timeStamp - before.time <= doubleClick.time &&
                                Math.abs(e.screenX - before.x) <= doubleClick.distance &&
                                Math.abs(e.screenY - before.y) <= doubleClick.distance);
     }
-    lastPress = {event: e, button: e.button, detail: e.detail, time: e.timeStamp, x: e.screenX, y: e.screenY,
-                 second: near && !before.second};
+    desk.lastPress = {event: e, button: e.button, detail: e.detail, time: e.timeStamp, x: e.screenX, y: e.screenY,
+                      second: near && !before.second};
   }
 
   // A window locked by the program: disabled at once, inert a moment later (see setEnabled).
@@ -302,7 +314,8 @@ var QuorbPage = (function () {
         // Nothing on the surface takes the focus or selects text, and the middle button does not scroll.
         e.preventDefault();
         // The second press of a double-click is not a press.
-        if ((lastPress && lastPress.event === e && lastPress.second) || !(e.button in buttons)) return;
+        var press = keptOf(desktop()).lastPress;
+        if ((press && press.event === e && press.second) || !(e.button in buttons)) return;
         if (e.button === 2) lastRightPress = e.timeStamp;
         pressed(e, buttons[e.button]);
       });
@@ -482,7 +495,7 @@ var QuorbPage = (function () {
       // The default placement: the first window near the middle of the part of the desktop in view, each
       // next one cascaded, and each kept in view.
       var view = viewOf(desktop());
-      var step = 26 * (placed++ % 8);
+      var step = QuorbCodes.cascade.step * (keptOf(desktop()).placed++ % QuorbCodes.cascade.length);
       section.style.left = (view.left + Math.floor((view.width - section.outerSize[0]) / 2) + step) + 'px';
       section.style.top = (view.top + Math.floor((view.height - section.outerSize[1]) / 3) + step) + 'px';
       api.keepInView([section]);
@@ -609,7 +622,7 @@ var QuorbPage = (function () {
     ended: function (status) {
       if (window.quorbExitStatus !== undefined) return;
       window.quorbExitStatus = status;
-      if (api.menuState()) api.chooseFromMenu(-1);
+      if (api.menuState()) api.chooseFromMenu(QuorbCodes.menuDismissed);
       var forms = document.querySelectorAll('section.form');
       Array.prototype.forEach.call(forms, function (f) { f.remove(); });
       var notice = document.getElementById('ended');
@@ -625,11 +638,6 @@ var QuorbPage = (function () {
     nodeOf: function (id) { return nodes.get(id); },
     lastPointer: function () { return lastPointer; },
     css: css,
-    // The default placement starts again at the first place, as for a fresh page.
-    resetPlacement: function () {
-      placed = 0;
-      lastPress = null;
-    },
   };
   return api;
 })();

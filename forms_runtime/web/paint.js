@@ -95,7 +95,6 @@
 
   // Painting one container: its canvas at the device pixels of the ratio, filled with its colour.
   var painting = null;
-  var textLines = {};
 
   // The set for this screen's scale, fetched before the first paint; a change of the ratio (a zoom, a
   // move to another screen) has everything painted again.
@@ -193,24 +192,18 @@
     c.fillStyle = page.css(fore, foreStd);
     var lines = wrap(c, text, width);
     var step = lineHeight(c);
-    var fitting = 0;
     lines.forEach(function (line, i) {
       var lineTop = top + i * step;
       if (lineTop >= top + height) return;
-      if (lineTop + step <= top + height) ++fitting;
       c.fillText(line, left, lineTop);
     });
     c.restore();
-    textLines[text] = {lines: lines.length, fit: fitting};
+    // The lines the text was laid out in, those past the box's bottom too.
+    return lines.length;
   };
-
-  // How many lines a text took when it was painted last, and how many of them its box shows.
-  page.textLines = function (text) { return textLines[text] || null; };
 
   page.endPaint = function (id, isFirst) {
     painting = null;
     if (isFirst) document.documentElement.dataset.quorb = 'running';
-    var element = page.nodeOf(id);
-    if (element) element.dataset.painted = String(ratio());
   };
 })(QuorbPage);

@@ -17,7 +17,7 @@ EM_JS(void, drvPress, (int form, int x, int y, int button, int shift, int second
   QuorbDrivers.press(form, x, y, button, shift, second);
 });
 EM_JS(void, drvType, (int id, const char* text), { QuorbDrivers.type(id, UTF8ToString(text)); });
-EM_JS(void, drvKey, (int form, int which), { QuorbDrivers.key(form, which); });
+EM_JS(void, drvKey, (int form, const char* key, int shift), { QuorbDrivers.key(form, UTF8ToString(key), shift); });
 EM_JS(void, drvCloseByFrame, (int form), { QuorbDrivers.closeByFrame(form); });
 EM_JS(void, drvClientArea, (int form, int* out), {
   const area = QuorbDrivers.clientArea(form);
@@ -30,13 +30,13 @@ EM_JS(int, drvMenuCurrent, (), {
   return shown ? shown.current : -1;
 });
 EM_JS(void, drvChooseFromMenu, (int index), { QuorbPage.chooseFromMenu(index); });
-EM_JS(void, drvCloseBox, (int how), { QuorbPage.closeBox(how); });
+EM_JS(void, drvCloseBox, (int how), { QuorbDrivers.closeBox(how); });
 EM_JS(void, drvClearPage, (), {
   while (QuorbPage.pollEvent()) {}
-  if (QuorbPage.menuState()) QuorbPage.chooseFromMenu(-1);
-  QuorbPage.closeBox(2);
+  if (QuorbPage.menuState()) QuorbPage.chooseFromMenu(QuorbCodes.menuDismissed);
+  QuorbDrivers.closeBox(QuorbCodes.boxClosed.ByFrame);
   while (QuorbPage.pollEvent()) {}
-  QuorbPage.resetPlacement();
+  QuorbDrivers.freshDesktop();
 });
 
 // Hands what the page has queued to the program, as its event loop would, until nothing is left.
@@ -69,7 +69,12 @@ void onHook(internal::HookPoint point, internal::HookSubject subject) {
     drivers::runDuringModal();
     const auto how = point == HookPoint::MessageBoxShown ? drivers::takeMessageBoxAnswer() : std::nullopt;
     // With no answer queued a box is closed as its frame closes it.
-    drvCloseBox(!how ? 2 : *how == BoxClosed::ByOk ? 0 : *how == BoxClosed::ByEscape ? 1 : 2);
+    using web::PageBoxClosed;
+    const PageBoxClosed by = !how                          ? PageBoxClosed::ByFrame
+                             : *how == BoxClosed::ByOk     ? PageBoxClosed::ByOk
+                             : *how == BoxClosed::ByEscape ? PageBoxClosed::ByEscape
+                                                           : PageBoxClosed::ByFrame;
+    drvCloseBox(static_cast<int>(by));
   }
 }
 
@@ -89,7 +94,9 @@ void type(TextBox& box, std::string_view text) {
 
 void pressKey(Form& form, Keystroke key) {
   if (form.native() == nullptr) return;
-  drvKey(form.native()->id, key == Keystroke::Return ? 0 : key == Keystroke::MenuKey ? 1 : 2);
+  // As the browser names the keys.
+  const char* name = key == Keystroke::Return ? "Enter" : key == Keystroke::MenuKey ? "ContextMenu" : "F10";
+  drvKey(form.native()->id, name, key == Keystroke::ShiftF10 ? 1 : 0);
   pump();
 }
 

@@ -14,6 +14,11 @@ var QuorbDrivers = {
     var event = new MouseEvent(type, Object.assign({bubbles: true, cancelable: true, composed: true, view: window}, init));
     return target.dispatchEvent(event);
   },
+  // The browser's number for a button the program names by its Button value.
+  browserButton: function (button) {
+    var Button = QuorbCodes.button;
+    return button === Button.left ? 0 : button === Button.right ? 2 : button === Button.middle ? 1 : -1;
+  },
   // One press and release at a pixel of a form's client area.
   press: function (formId, x, y, button, shift, second) {
     if (!QuorbDrivers.usable(formId)) return;
@@ -23,9 +28,10 @@ var QuorbDrivers = {
     var clientY = at.top + y + 0.5;
     var target = document.elementFromPoint(clientX, clientY);
     if (!target) return;
-    var which = {1: 0, 2: 2, 4: 1}[button];
+    var which = QuorbDrivers.browserButton(button);
+    var Shift = QuorbCodes.shift;
     var init = {clientX: clientX, clientY: clientY, button: which, buttons: button, detail: second ? 2 : 1,
-                shiftKey: !!(shift & 1), ctrlKey: !!(shift & 2), altKey: !!(shift & 4)};
+                shiftKey: !!(shift & Shift.shift), ctrlKey: !!(shift & Shift.ctrl), altKey: !!(shift & Shift.alt)};
     var taken = QuorbDrivers.mouse(target, 'mousedown', init);
     var focusable = target.closest('textarea, input, button');
     if (which === 0 && taken && focusable) focusable.focus();
@@ -39,16 +45,30 @@ var QuorbDrivers = {
     box.value += text;
     box.dispatchEvent(new Event('input', {bubbles: true}));
   },
-  // A key pressed and released where the focus is, inside the form.
-  key: function (formId, which) {
+  // A key pressed and released where the focus is, inside the form: the browser's name of the key, and
+  // whether Shift is held.
+  key: function (formId, key, shift) {
     if (!QuorbDrivers.usable(formId)) return;
     var target = document.activeElement;
     if (!target || !QuorbDrivers.section(formId).contains(target)) return;
-    var init = [{key: 'Enter', code: 'Enter'}, {key: 'ContextMenu', code: 'ContextMenu'},
-                {key: 'F10', code: 'F10', shiftKey: true}][which];
-    var options = Object.assign({bubbles: true, cancelable: true, composed: true}, init);
+    var options = {key: key, code: key, shiftKey: !!shift, bubbles: true, cancelable: true, composed: true};
     target.dispatchEvent(new KeyboardEvent('keydown', options));
     target.dispatchEvent(new KeyboardEvent('keyup', options));
+  },
+  // Closes the message box that is open as the user would: by OK, Escape or its close button (a
+  // QuorbCodes.boxClosed).
+  closeBox: function (how) {
+    var dialog = document.querySelector('dialog.message-box[open]');
+    if (!dialog) return;
+    if (how === QuorbCodes.boxClosed.ByOk) dialog.querySelector('.ok').click();
+    else if (how === QuorbCodes.boxClosed.ByFrame) dialog.querySelector('.title-strip .close').click();
+    else dialog.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
+  },
+  // The next test's page: a new, empty desktop, which places its windows and counts its presses from
+  // the start, as a fresh page's does.
+  freshDesktop: function () {
+    var desktop = QuorbPage.desktop();
+    desktop.replaceWith(desktop.cloneNode(false));
   },
   closeByFrame: function (formId) {
     var section = QuorbDrivers.section(formId);

@@ -1,5 +1,6 @@
 // The hold of one display frame after a window moves: the compositor's next frame, or one refresh period
 // from the start of the move; and the system's setting that asks for no moves at all.
+#include "forms/desktop.h"
 #include "native.h"
 
 namespace forms::win32 {
@@ -66,7 +67,7 @@ LONGLONG refreshPeriodOf(HWND hwnd) {
   if (GetMonitorInfoW(monitor, &info) && EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode)) {
     hertz = mode.dmDisplayFrequency;
   }
-  if (hertz <= 1) hertz = 60;  // 0 and 1 stand for the hardware's default rate
+  if (hertz <= 1) hertz = desktop::kFallbackRefreshHz;  // 0 and 1 stand for the hardware's default rate
   cachedPeriod = {monitor, ticksPerSecond() / static_cast<LONGLONG>(hertz)};
   return cachedPeriod.ticks;
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/desktop.h"
 #include "forms/units.h"
 #include "program_fixture.h"
 #include "test_hooks.h"
@@ -464,7 +465,7 @@ class FramesUnderTheTestWindowManager : public UnderTheTestWindowManager,
 TEST_P(FramesUnderTheTestWindowManager, NoFrameIsShorterThanARefreshPeriodAndTheWaitForTheMoveIsInsideIt) {
   using Clock = std::chrono::steady_clock;
   const QScreen* screen = widget(*main)->screen();
-  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : forms::desktop::kFallbackRefreshHz;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
   setWmMode(GetParam().wmMode);
   if (std::string(GetParam().wmMode) == "refuse") {

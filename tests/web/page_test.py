@@ -92,6 +92,17 @@ window.addEventListener('contextmenu', (e) => {
 }, true);
 """
 
+# How many lines each text was laid out in when the page last painted it, from the page's own drawText.
+TEXT_LINES = """
+window.quorbTextLines = {};
+const drawText = QuorbPage.drawText;
+QuorbPage.drawText = function (...args) {
+  const lines = drawText.apply(this, args);
+  window.quorbTextLines[args[4]] = lines;
+  return lines;
+};
+"""
+
 
 class PageTest(unittest.TestCase):
     @classmethod
@@ -274,9 +285,9 @@ class PageTest(unittest.TestCase):
                 b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                     "width": browser.WINDOW[0], "height": browser.WINDOW[1], "deviceScaleFactor": scale,
                     "mobile": False})
-                b.wait_for(f"document.querySelector('[data-control=Picture1]').dataset.painted === '{scale}'")
-                self.assertEqual(b.run("return document.querySelector('[data-control=Picture1] > canvas').width;"),
-                                 PICTURE1[0] * scale)
+                # Painted again at the new scale: the canvas is sized, filled and drawn on in one go.
+                b.wait_for("document.querySelector('[data-control=Picture1] > canvas').width === "
+                           f"{PICTURE1[0] * scale}")
                 self.check_pictures(b, scale, f"main@1-then-{scale}")
 
     def test_left_press_shakes_and_answers(self):
@@ -513,14 +524,15 @@ class PageTest(unittest.TestCase):
 
     def test_help_text_fits_its_label(self):
         self.start()
+        self.browser.run(TEXT_LINES)
         self.open_menu_by_press()
         self.choose("Help")
         self.browser.wait_for(f"document.querySelector('{HELP}')")
         text = self.text(f"{HELP} [data-element=Label1]").strip()
         self.assertTrue(text.startswith("Welcome to the Quorb"), text)
-        lines = self.browser.wait_for(f"QuorbPage.textLines({text!r})")
-        self.assertEqual(lines, {"lines": 5, "fit": 5}, "the help text's lines, and how many its label shows")
-        # The same in the screenshot: five runs of rows with ink in the label's box, the last one whole.
+        lines = self.browser.wait_for(f"window.quorbTextLines[{text!r}]")
+        self.assertEqual(lines, 5, "the help text's lines")
+        # And all of them in the label's box: five runs of rows with ink in the screenshot, the last one whole.
         left, top, _, _ = self.rect(f"{HELP} > .client")
         x, y, w, h = HELP_LABEL
         ratio = self.browser.run("return window.devicePixelRatio;")
