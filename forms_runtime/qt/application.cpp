@@ -20,6 +20,7 @@
 #include "forms/fatal.h"
 #include "forms/internal.h"
 #include "native.h"
+#include "window_system/window_system.h"
 
 // Resources compiled into a static library are registered by hand; the macro needs global scope.
 static void registerPictures() { Q_INIT_RESOURCE(pictures); }
@@ -156,7 +157,7 @@ void initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   registerPictures();
   qt::installAccessibility();
-  qt::watchScreenReaderSwitch();
+  qt::watchScreenReaderSwitch(*qt::runtime().application);
   // The user moves the focus too, by clicking or with Tab.
   QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
     if (Control* control = qt::controlOf(now)) internal::focusMoved(*control);

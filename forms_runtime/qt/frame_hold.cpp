@@ -9,7 +9,8 @@
 #include "forms/backend.h"
 #include "forms/internal.h"
 #include "native.h"
-#include "placement.h"
+#include "window_system/placement.h"
+#include "window_system/window_system.h"
 
 namespace forms::qt {
 

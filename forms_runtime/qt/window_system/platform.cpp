@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 

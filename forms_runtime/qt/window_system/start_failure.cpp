@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 

@@ -23,7 +23,7 @@
 #include <cstring>
 #include <vector>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 
