@@ -55,6 +55,8 @@ struct Reply {
   char answer = 0;  // 'y' or 'n'
   std::uint16_t width = 0, height = 0;
 };
+// As it goes through the pipe: in one write below the pipe's atomic size, read all at once or not at all.
+constexpr std::size_t kReplyBytes = 1 + 2 * sizeof(std::uint16_t);
 
 Reply connectAndRead() {
   int number = 0;
@@ -86,11 +88,10 @@ XServerCheck::XServerCheck() : started_(std::chrono::steady_clock::now()) {
     if (child_ == 0) {
       close(ends[0]);
       const Reply reply = connectAndRead();
-      char bytes[sizeof reply.answer + 2 * sizeof(std::uint16_t)];
+      char bytes[kReplyBytes];
       bytes[0] = reply.answer;
       std::memcpy(bytes + 1, &reply.width, sizeof reply.width);
       std::memcpy(bytes + 1 + sizeof reply.width, &reply.height, sizeof reply.height);
-      // One write below the pipe's atomic size: the parent reads all of it or nothing.
       _exit(write(ends[1], bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes) ? 0 : 1);
     }
     close(ends[1]);
@@ -128,7 +129,7 @@ XServerAnswer XServerCheck::answer() {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     polled = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
   } while (polled < 0 && errno == EINTR);
-  char bytes[1 + 2 * sizeof(std::uint16_t)];
+  char bytes[kReplyBytes];
   const bool answered = polled > 0 && read(reply_, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
   close(reply_);
   reply_ = -1;
