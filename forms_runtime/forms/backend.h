@@ -17,17 +17,34 @@
 //     size, from the sets compiled into the program, one per scale it runs at.
 //  6. The accessibility model of forms/accessibility.h translated to its platform's: names, roles,
 //     the window-less elements of a container, and their press action through accessibility::press.
-//     (4 to 6 are for backends that show something: the headless one paints and reads out nothing.)
+//     (4 to 6, 10 and 11 are for backends that show something: the headless one paints and reads out
+//     nothing, and its test drivers call the input side.)
 //  7. The hooks of forms/internal.h: it calls callHook at MenuShown, MessageBoxShown and
 //     FatalReportShown with its own struct forms::backend::MenuShown or BoxShown (what its test
-//     drivers need of the menu or box), and at MoveApplied with the form; the neutral layer calls
-//     FrameHeld itself.
+//     drivers need of the menu or box), declared in its modal_shown.h, and at MoveApplied with the
+//     form; the neutral layer calls FrameHeld itself.
 //  8. Test drivers in a library of their own, with forms_runtime/testing/drivers.cpp compiled in: the
 //     functions of forms/testing.h that file leaves out (type, pressKey, closeByFrame, clientArea,
 //     visible, nativeEnabled, settle, reset), and those of forms_runtime/testing/drivers.h that it
 //     names as the backend's (drivers::deliverPress, under press and doubleClick, and drivers::onHook,
 //     what its hook does at a menu, a box or a move).
-//  9. The build, in three places: forms_runtime/CMakeLists.txt adds its folder, whose CMakeLists.txt
+//  9. The input side: it calls the entry points of forms/events.h as the user acts:
+//     - mouseDown for a button going down on a container's own client area, at that pixel, with the
+//       button and shift state (the second press of a double-click is not one);
+//     - click for a command button pressed;
+//     - keyDown for a key going down on the control with the focus, swallowing the key when the
+//       program takes it; the keys are mapped to forms::Key: Return (the keypad's Enter too) with no
+//       modifier is Return, the context-menu key and Shift+F10 are ContextMenu; a key held down
+//       counts once, and no other key reaches the program;
+//     - closeRequested for the frame's close, leaving the form open when it refuses;
+//     and internal::focusMoved with the control the user moved the focus to (a click, Tab), where the
+//     window system moves it itself (the program's own setFocus is the neutral layer's).
+// 10. The system colours: a Color that is a system colour (forms/colors.h) is shown as the platform's
+//     own colour of that number, its desktop's palette or system colours, and as standardScheme has it
+//     where the platform has none; a direct colour as it is.
+// 11. The one control font: every form and all its windowed controls in one font, sized in logical
+//     pixels, so that the layouts' texts fit their controls.
+// 12. The build, in three places: forms_runtime/CMakeLists.txt adds its folder, whose CMakeLists.txt
 //     makes quorb_forms_NAME (with quorb_forms_core) and quorb_forms_NAME_testing (with
 //     quorb_forms_testing_core); the top CMakeLists.txt links the program with it
 //     (cmake/NAME_program.cmake); tests/CMakeLists.txt adds tests/NAME/, which runs the conformance

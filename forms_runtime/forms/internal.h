@@ -7,8 +7,8 @@ class Form;
 }
 
 namespace forms::backend {
-// Each backend defines them, as it defines Native: what its test drivers are told of a menu or a box
-// being shown (see forms/backend.h).
+// Each backend defines them in its modal_shown.h, as it defines Native: what its test drivers are told
+// of a menu or a box being shown (see forms/backend.h).
 struct MenuShown;
 struct BoxShown;
 }

@@ -1,5 +1,5 @@
 // What the headless backend tells its test drivers: the window moves and frame holds in order, and
-// the menus and boxes it is asked to show.
+// what it read out (the menus and boxes it is asked to show are in modal_shown.h).
 #pragma once
 
 #include <optional>
@@ -36,19 +36,3 @@ struct Announced {
 const Announced& announced();
 
 }  // namespace forms::headless
-
-namespace forms::backend {
-
-// The subject of the menu hook: the menu shown, and the choice the drivers give (-1 dismisses it).
-struct MenuShown {
-  const Menu& menu;
-  std::optional<Point> at;  // the pixel of the client area it opened at; none: at the pointer
-  int choice = -1;
-};
-// The subject of the message box and fatal report hooks.
-struct BoxShown {
-  std::string_view text;
-  std::string_view title;
-};
-
-}  // namespace forms::backend

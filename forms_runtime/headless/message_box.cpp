@@ -4,6 +4,7 @@
 #include "forms/backend.h"
 #include "forms/internal.h"
 #include "headless.h"
+#include "modal_shown.h"
 
 namespace forms::backend {
 

@@ -7,6 +7,7 @@
 #include "forms/events.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
+#include "modal_shown.h"
 #include "native.h"
 
 namespace forms::testing {

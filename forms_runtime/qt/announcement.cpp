@@ -5,7 +5,6 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "forms/backend.h"
 #include "native.h"
 
 namespace forms::qt {
@@ -44,19 +43,14 @@ QAccessibleInterface* announcerFactory(const QString&, QObject* object) {
 
 void installAnnouncements() { QAccessible::installFactory(announcerFactory); }
 
-}  // namespace forms::qt
+QWidget* makeAnnouncer(QWidget& form) { return new Announcer(form); }
 
-namespace forms::backend {
-
-void announce(TextBox& box, const std::string& text) {
-  Native& form = *box.form().native();
-  if (!form.announcer) form.announcer = new qt::Announcer(*qt::widgetOf(box.form()));
-  auto* announcer = static_cast<qt::Announcer*>(form.announcer.data());
-  announcer->hide();
-  announcer->text = QString::fromStdString(text);
+void announce(QWidget& announcer, const QString& text) {
+  announcer.hide();
+  static_cast<Announcer&>(announcer).text = text;
   // Shown from the event loop, once the handler has left the focus where it goes: a focus the
   // screen reader hears after the text would cut it off.
-  QMetaObject::invokeMethod(announcer, "show", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&announcer, "show", Qt::QueuedConnection);
 }
 
-}  // namespace forms::backend
+}  // namespace forms::qt

@@ -20,6 +20,7 @@
 #include "forms/fatal.h"
 #include "forms/internal.h"
 #include "native.h"
+#include "window_system/window_system.h"
 
 // Resources compiled into a static library are registered by hand; the macro needs global scope.
 static void registerPictures() { Q_INIT_RESOURCE(pictures); }
@@ -130,21 +131,21 @@ void initialize() {
   static int argc = 1;
   held = new std::vector<HeldMessage>;
   previousHandler = qInstallMessageHandler(onQtMessage);
-  // The Wayland client library's own lines are held with Qt's, from its first connection on.
-  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("QT_QPA_PLATFORM").toLower().contains("wayland")) {
-    qt::routeWaylandLog();
-  }
-  if (const char* chosen = qt::chosenPlatform(whyNotX)) {
+  // The platform's questions go out first, before any thread starts, and are answered while the
+  // font configuration loads. The Wayland client library's own lines are held with Qt's from then on.
+  qt::PlatformChoice choice;
+  // The first form's text needs the font configuration, which takes fontconfig longer to read than
+  // anything else at start-up: it is read while the platform is chosen and Qt connects to the display.
+  // Fontconfig is thread-safe and keeps one configuration per process, which Qt's font database then
+  // finds loaded.
+  std::thread fonts([] { FcInit(); });
+  if (const char* chosen = choice.platform(whyNotX)) {
     qstrncpy(platform, chosen, sizeof platform);
     argv[1] = option;
     argv[2] = platform;
     argc = 3;
     startingPlatform = platform;
   }
-  // The first form's text needs the font configuration, which takes fontconfig longer to read than
-  // anything else at start-up: it is read while Qt connects to the display. Fontconfig is thread-safe
-  // and keeps one configuration per process, which Qt's font database then finds loaded.
-  std::thread fonts([] { FcInit(); });
   qt::runtime().application = new QApplication(argc, argv);
   fonts.join();
   qt::watchWaylandConnection();
@@ -156,7 +157,7 @@ void initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   registerPictures();
   qt::installAccessibility();
-  qt::watchScreenReaderSwitch();
+  qt::watchScreenReaderSwitch(*qt::runtime().application);
   // The user moves the focus too, by clicking or with Tab.
   QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
     if (Control* control = qt::controlOf(now)) internal::focusMoved(*control);

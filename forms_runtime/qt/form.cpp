@@ -8,9 +8,10 @@
 #include "forms/backend.h"
 #include "forms/events.h"
 #include "forms/internal.h"
-#include "native.h"
 #include "container.h"
-#include "placement.h"
+#include "native.h"
+#include "window_system/placement.h"
+#include "window_system/window_system.h"
 
 namespace forms::qt {
 
@@ -22,6 +23,13 @@ class FormWindow : public Surface<QWidget> {
 
   // The form's placement on the screen lives as long as its window.
   Placement& placement() { return *placement_; }
+  // The unseen widget that reads a live box's text out, made when first needed (see announcement.cpp).
+  QWidget& announcer() {
+    if (!announcer_) announcer_ = makeAnnouncer(*this);
+    return *announcer_;
+  }
+  // The control that had the focus when the form was disabled, to get it back.
+  QPointer<QWidget> focusWhenDisabled;
 
  protected:
   // The frame's close button: a disabled form refuses, an allowed close unloads the form.
@@ -36,9 +44,11 @@ class FormWindow : public Surface<QWidget> {
 
  private:
   std::unique_ptr<Placement> placement_ = makePlacement(*this);
+  QPointer<QWidget> announcer_;
 };
 
 QWidget* window(const Form& form) { return form.native()->widget; }
+FormWindow& formWindow(const Form& form) { return *static_cast<FormWindow*>(window(form)); }
 
 // A pop-up menu takes the focus from its form's window with this reason. Qt tells a screen reader
 // then that the window's active state changed, and reads the state back while the form is still
@@ -55,11 +65,6 @@ class MenuFocusFilter : public QObject {
 };
 
 }  // namespace
-
-Placement* placementOf(const QWidget* window) {
-  auto* form = dynamic_cast<FormWindow*>(const_cast<QWidget*>(window));
-  return form == nullptr ? nullptr : &form->placement();
-}
 
 }  // namespace forms::qt
 
@@ -115,14 +120,17 @@ void showForm(Form& form) {
 // its own focus chain when the window is enabled and active again; the control that had it gets it
 // back instead, so that the keys the user pressed there before still work there.
 void setEnabled(Form& form, bool enabled) {
-  QWidget* widget = window(form);
-  Native& native = *form.native();
-  if (!enabled && widget->isEnabled()) native.focusWhenDisabled = widget->focusWidget();
-  widget->setEnabled(enabled);
-  if (enabled && native.focusWhenDisabled) {
-    native.focusWhenDisabled->setFocus(Qt::OtherFocusReason);
-    native.focusWhenDisabled = nullptr;
+  qt::FormWindow& widget = qt::formWindow(form);
+  if (!enabled && widget.isEnabled()) widget.focusWhenDisabled = widget.focusWidget();
+  widget.setEnabled(enabled);
+  if (enabled && widget.focusWhenDisabled) {
+    widget.focusWhenDisabled->setFocus(Qt::OtherFocusReason);
+    widget.focusWhenDisabled = nullptr;
   }
+}
+
+void announce(TextBox& box, const std::string& text) {
+  qt::announce(qt::formWindow(box.form()).announcer(), QString::fromStdString(text));
 }
 
 }  // namespace forms::backend

@@ -10,7 +10,8 @@
 #include "forms/desktop.h"
 #include "forms/internal.h"
 #include "native.h"
-#include "placement.h"
+#include "window_system/placement.h"
+#include "window_system/window_system.h"
 
 namespace forms::qt {
 

@@ -25,6 +25,7 @@
 #include "modal_shown.h"
 #include "native.h"
 #include "test_hooks.h"
+#include "window_system/window_system.h"
 
 // What a Qt test sets in place of the drivers (test_hooks.h); reset() unsets them.
 namespace forms::qt::hooks {

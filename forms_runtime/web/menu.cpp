@@ -4,7 +4,7 @@
 #include "forms/accessibility.h"
 #include "forms/internal.h"
 #include "native.h"
-#include "web.h"
+#include "modal_shown.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "forms/internal.h"
 #include "native.h"
-#include "web.h"
+#include "modal_shown.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "../testing/drivers.h"
 #include "forms/internal.h"
 #include "native.h"
-#include "web.h"
+#include "modal_shown.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Pop-up menus: TrackPopupMenu at the pointer or, opened from a key, at a point of the form with its first
 // item current; left button only, returning the chosen item's position.
 #include "forms/internal.h"
+#include "modal_shown.h"
 #include "native.h"
 
 namespace forms::backend {

@@ -1,6 +1,7 @@
 // Message boxes and the fatal report as MessageBoxW, owned by the program's active form.
 #include "forms/internal.h"
 #include "forms/runtime.h"
+#include "modal_shown.h"
 #include "native.h"
 
 namespace forms::win32 {

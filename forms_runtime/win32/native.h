@@ -56,21 +56,6 @@ Scale scaleOf(const Control& control);
 
 }  // namespace forms::win32
 
-namespace forms::backend {
-
-// What the pop-up menu passes to the test drivers' hook.
-struct MenuShown {
-  HWND owner;
-  HMENU menu;
-  const Point* at;  // the pixel of the client area asked for, or null: at the pointer
-};
-// What a message box or the fatal report passes: the window that owns it, null for none.
-struct BoxShown {
-  HWND owner;
-};
-
-}  // namespace forms::backend
-
 namespace forms::win32 {
 
 struct State {

@@ -9,6 +9,7 @@
 #include "../testing/drivers.h"
 #include "forms/internal.h"
 #include "forms/runtime.h"
+#include "modal_shown.h"
 #include "native.h"
 
 namespace forms::testing {

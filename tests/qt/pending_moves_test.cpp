@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pending_moves.h"
+#include "window_system/pending_moves.h"
 
 namespace {
 

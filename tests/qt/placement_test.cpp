@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "placement.h"
+#include "window_system/placement.h"
 
 namespace {
 

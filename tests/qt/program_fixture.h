@@ -8,6 +8,7 @@
 
 #include "native.h"
 #include "support/program.h"
+#include "window_system/window_system.h"
 
 class ProgramTest : public StartedProgram {
  protected:

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "still_window.h"
+#include "window_system/still_window.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 

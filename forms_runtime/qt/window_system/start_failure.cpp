@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 
@@ -28,7 +28,10 @@ std::string quoted(const QByteArray& text) { return "\"" + text.toStdString() + 
 std::optional<std::string> xServerMissing() {
   const QByteArray display = qgetenv("DISPLAY");
   if (display.isEmpty()) return "no X display to connect to (DISPLAY is not set)";
-  if (askXServer(kXServerDeadline) == XServerAnswer::answers) return std::nullopt;
+  // The choice of platform may have asked already; else the server is asked now.
+  std::optional<XServerAnswer> answer = xServerAnswered();
+  if (!answer) answer = XServerCheck().answer();
+  if (*answer == XServerAnswer::answers) return std::nullopt;
   return "could not connect to the X display " + quoted(display);
 }
 

@@ -8,16 +8,24 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 
+#include "../native.h"
 #include "forms/backend.h"
-#include "native.h"
 #include "placement.h"
+#include "window_system.h"
 
 namespace forms::qt {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Each form's window with its placement, which the window owns.
+std::unordered_map<const QWidget*, Placement*>& placements() {
+  static std::unordered_map<const QWidget*, Placement*> registry;
+  return registry;
+}
 
 // How long a move may take to show before the window is taken not to move: longer than the slowest
 // window system that does carry moves out takes for its first ones (a compositor that draws without a
@@ -48,6 +56,8 @@ class FormWindowSystem final : public WindowSystem {
       }
     });
   }
+
+  ~FormWindowSystem() override { placements().erase(&window_); }
 
   QPoint outer() const override { return window_.frameGeometry().topLeft(); }
   QPoint client() const override { return window_.geometry().topLeft(); }
@@ -133,7 +143,14 @@ Placement& formPlacement(const Form& form) { return *placementOf(form.native()->
 }  // namespace
 
 std::unique_ptr<Placement> makePlacement(QWidget& window) {
-  return std::make_unique<Placement>(std::make_unique<FormWindowSystem>(window));
+  auto placement = std::make_unique<Placement>(std::make_unique<FormWindowSystem>(window));
+  placements()[&window] = placement.get();
+  return placement;
+}
+
+Placement* placementOf(const QWidget* window) {
+  const auto found = placements().find(window);
+  return found == placements().end() ? nullptr : found->second;
 }
 
 // The window system reported where a form's window now is.

@@ -1,7 +1,7 @@
-// What the Qt backend asks the X server itself: whether one answers in time, the round trip that makes
-// it process every request sent so far, where it has a window (in logical and in device pixels), which
-// window manager runs, the reports of where it put a form's window, late ones included, and how large
-// its screen is.
+// What the Qt backend asks the X server itself: whether one answers in time and how large its screen
+// is, the round trip that makes it process every request sent so far, where it has a window (in
+// logical and in device pixels), which window manager runs, and the reports of where it put a form's
+// window, late ones included.
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QWidget>
@@ -23,7 +23,7 @@
 #include <cstring>
 #include <vector>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 
@@ -50,49 +50,112 @@ void flushToWindowSystem() {
 
 namespace {
 
-bool connects() {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
+// The answer as the child writes it: whether the server took the connection, and its screen's size.
+struct Reply {
+  char answer = 0;  // 'y' or 'n'
+  std::uint16_t width = 0, height = 0;
+};
+// As it goes through the pipe: in one write below the pipe's atomic size, read all at once or not at all.
+constexpr std::size_t kReplyBytes = 1 + 2 * sizeof(std::uint16_t);
+
+Reply connectAndRead() {
+  int number = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &number);
+  Reply reply;
+  reply.answer = xcb_connection_has_error(connection) == 0 ? 'y' : 'n';
+  if (reply.answer == 'y') {
+    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; screen.rem > 0 && number > 0; --number) xcb_screen_next(&screen);
+    if (screen.rem > 0) {
+      reply.width = screen.data->width_in_pixels;
+      reply.height = screen.data->height_in_pixels;
+    }
+  }
   xcb_disconnect(connection);
-  return answers;
+  return reply;
 }
 
 }  // namespace
 
-XServerAnswer askXServer(std::chrono::milliseconds deadline) {
-  // xcb_connect waits for the server's reply with no deadline and cannot be interrupted: it runs in a
-  // child process, which is killed, connection and all, when the server keeps silent. No thread of
-  // ours is left waiting on the server. Without a child to run it in, it waits here.
+// xcb_connect waits for the server's reply with no deadline and cannot be interrupted: it runs in a
+// child process, which is killed, connection and all, when the server keeps silent. No thread of ours
+// is left waiting on the server. The child is started before the backend starts any thread of its own,
+// so that it may call what it likes. Without a child to run it in, the connection is made here.
+XServerCheck::XServerCheck() : started_(std::chrono::steady_clock::now()) {
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return connects() ? XServerAnswer::answers : XServerAnswer::refused;
-  const pid_t child = fork();
-  if (child < 0) {
-    close(ends[0]);
+  if (pipe2(ends, O_CLOEXEC) == 0) {
+    child_ = fork();
+    if (child_ == 0) {
+      close(ends[0]);
+      const Reply reply = connectAndRead();
+      char bytes[kReplyBytes];
+      bytes[0] = reply.answer;
+      std::memcpy(bytes + 1, &reply.width, sizeof reply.width);
+      std::memcpy(bytes + 1 + sizeof reply.width, &reply.height, sizeof reply.height);
+      _exit(write(ends[1], bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes) ? 0 : 1);
+    }
     close(ends[1]);
-    return connects() ? XServerAnswer::answers : XServerAnswer::refused;
-  }
-  if (child == 0) {
+    if (child_ > 0) {
+      reply_ = ends[0];
+      return;
+    }
     close(ends[0]);
-    const char answer = xcb_connection_has_error(xcb_connect(nullptr, nullptr)) == 0 ? 'y' : 'n';
-    const ssize_t written = write(ends[1], &answer, 1);
-    _exit(written == 1 ? 0 : 1);
   }
-  close(ends[1]);
-  const auto end = std::chrono::steady_clock::now() + deadline;
-  pollfd reply{.fd = ends[0], .events = POLLIN, .revents = 0};
-  int ready = 0;
+  child_ = -1;
+  const Reply reply = connectAndRead();
+  settle(reply.answer, reply.width, reply.height);
+}
+
+XServerCheck::~XServerCheck() {
+  // A child never asked for its answer may still be waiting on the server.
+  if (reply_ >= 0) {
+    close(reply_);
+    kill(child_, SIGKILL);
+  }
+  reap();
+}
+
+void XServerCheck::settle(char answer, std::uint16_t width, std::uint16_t height) {
+  answer_ = answer == 'y' ? XServerAnswer::answers : XServerAnswer::refused;
+  if (width > 0 && height > 0) screen_ = QSize(width, height);
+}
+
+XServerAnswer XServerCheck::answer() {
+  if (answer_) return *answer_;
+  const auto end = started_ + kXServerDeadline;
+  pollfd ready{.fd = reply_, .events = POLLIN, .revents = 0};
+  int polled = 0;
   do {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    ready = poll(&reply, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-  } while (ready < 0 && errno == EINTR);
-  char answer = 0;
-  const bool answered = ready > 0 && read(ends[0], &answer, 1) == 1;
-  close(ends[0]);
-  if (!answered) kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    polled = poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+  } while (polled < 0 && errno == EINTR);
+  char bytes[kReplyBytes];
+  const bool answered = polled > 0 && read(reply_, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+  close(reply_);
+  reply_ = -1;
+  if (!answered) {
+    // Silent, or gone without a word: the child goes, whatever it was waiting for.
+    kill(child_, SIGKILL);
+    reap();
+    answer_ = polled > 0 ? XServerAnswer::refused : XServerAnswer::silent;
+    return *answer_;
   }
-  if (!answered) return ready > 0 ? XServerAnswer::refused : XServerAnswer::silent;
-  return answer == 'y' ? XServerAnswer::answers : XServerAnswer::refused;
+  std::uint16_t width = 0, height = 0;
+  std::memcpy(&width, bytes + 1, sizeof width);
+  std::memcpy(&height, bytes + 1 + sizeof width, sizeof height);
+  settle(bytes[0], width, height);
+  return *answer_;
+}
+
+std::optional<QSize> XServerCheck::screen() {
+  return answer() == XServerAnswer::answers ? screen_ : std::nullopt;
+}
+
+void XServerCheck::reap() {
+  if (child_ <= 0) return;
+  while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  child_ = -1;
 }
 
 std::optional<QPoint> deviceClientOnXServer(const QWidget& widget) {
@@ -220,19 +283,6 @@ void readClientReports() {
     }
     std::free(event);
   }
-}
-
-std::optional<QSize> xScreenSize() {
-  int number = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &number);
-  std::optional<QSize> size;
-  if (xcb_connection_has_error(connection) == 0) {
-    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (; screen.rem > 0 && number > 0; --number) xcb_screen_next(&screen);
-    if (screen.rem > 0) size = QSize(screen.data->width_in_pixels, screen.data->height_in_pixels);
-  }
-  xcb_disconnect(connection);
-  return size;
 }
 
 }  // namespace forms::qt

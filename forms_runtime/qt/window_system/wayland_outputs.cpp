@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 

@@ -36,7 +36,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "native.h"
+#include "window_system.h"
 
 namespace forms::qt {
 
@@ -199,6 +199,6 @@ void ScreenReaderSwitch::addressRead(const QString& address) {
 // No accessibility bus on this session: nothing to turn on.
 void ScreenReaderSwitch::failed(const QDBusError&) {}
 
-void watchScreenReaderSwitch() { new ScreenReaderSwitch(runtime().application); }
+void watchScreenReaderSwitch(QObject& application) { new ScreenReaderSwitch(&application); }
 
 }  // namespace forms::qt
