@@ -120,6 +120,11 @@ std::optional<QSize> xScreenSize();
 
 // Qt's connection to the X server; null on platforms without one.
 xcb_connection_t* xcbConnection();
+
+// One refresh period of the window's screen, the frame a move is held for (frame_hold.cpp); a screen
+// that tells no rate is taken at 60 Hz.
+std::chrono::steady_clock::duration framePeriod(const QWidget& window);
+
 // How the X server on the display the environment names meets a connection within the deadline.
 enum class XServerAnswer { answers, refused, silent };
 XServerAnswer askXServer(std::chrono::milliseconds deadline);

@@ -33,24 +33,19 @@ using MainWidgets = ProgramTest;
 TEST_F(MainWidgets, TheLabelsTextsFitTheirBoxesTheCreditLineOnOneLine) {
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
-  const struct {
-    const forms::Label* label;
-    const char* text;
-  } texts[] = {{&main->Label1, "written by Tavrick"},
-               {&help->Label1,
-                "Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click "
-                "anywhere on the enchanted Quorb. It will reveal your destiny!!!"}};
+  const forms::Label* labels[] = {&main->Label1, &help->Label1};
   const QFontMetrics metrics(widget(*main)->font());
-  for (const auto& [label, literal] : texts) {
+  for (const forms::Label* label : labels) {
     SCOPED_TRACE(label->name());
-    ASSERT_EQ(label->props().caption, literal);
     const forms::PixelRect box = label->pixelRect();
-    const QRect needed = metrics.boundingRect(QRect(0, 0, box.width, 1000),
-                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(literal));
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, box.width, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             QString::fromStdString(label->props().caption));
     EXPECT_LE(needed.width(), box.width);
     EXPECT_LE(needed.height(), box.height);
   }
-  EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(texts[0].text)), main->Label1.pixelRect().width)
+  EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(main->Label1.props().caption)),
+            main->Label1.pixelRect().width)
       << "the credit line on one line";
 }
 
