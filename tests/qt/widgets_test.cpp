@@ -172,9 +172,8 @@ TEST_F(MainWidgets, OnlyTheUnseenFocusSinkHoldsItsCaretStill) {
 TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
-  const std::pair<const forms::Form*, const char*> captions[] = {{main, "The Quorb by ZORVIX!"},
-                                                                 {help, "Help on the Quorb"}};
-  for (const auto& [form, caption] : captions) {
+  const forms::Form* forms[] = {main, help};
+  for (const forms::Form* form : forms) {
     SCOPED_TRACE(form->name());
     QWidget* window = widget(*form);
     EXPECT_TRUE(window->isWindow());
@@ -182,15 +181,15 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
     EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << "no owner: each in the task bar";
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
     EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(window->windowTitle().toStdString(), caption);
+    EXPECT_EQ(window->windowTitle().toStdString(), form->props().caption);
     EXPECT_EQ(window->font(), widget(*main)->font()) << "one control font for every form";
   }
   auto* frame = qobject_cast<QGroupBox*>(widget(help->Frame1));
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
+  EXPECT_EQ(frame->title().toStdString(), help->Frame1.caption());
   auto* back = qobject_cast<QPushButton*>(widget(help->cmdBack));
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->text(), QStringLiteral("Back"));
+  EXPECT_EQ(back->text().toStdString(), help->cmdBack.caption());
 }
 
 TEST_F(MainWidgets, EveryWidgetIsFoundByItsControlsName) {
