@@ -250,7 +250,9 @@ class Session:
                     self.read += i + 1
                     return lines[:i + 1]
             if time.monotonic() > end:
-                raise AssertionError(f"Orca did not say {what or 'the line waited for'}; it said {lines}")
+                ended = self.orca is not None and self.orca.poll() is not None
+                why = f" (Orca ended, status {self.orca.returncode})" if ended else ""
+                raise AssertionError(f"Orca did not say {what or 'the line waited for'}{why}; it said {lines}")
             time.sleep(0.05)
 
     def quiet_for(self, seconds):
