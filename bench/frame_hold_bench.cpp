@@ -53,7 +53,8 @@ int main() {
   }
   bench::settle();
 
-  // Whole consultations, 32 moves and holds each, with the event loop's work done between them.
+  // Whole consultations, each the shake's moves and holds (Main::kShake), with the event loop's work done
+  // between them.
   std::vector<double> consultations;
   for (int round = 0; round < 8; ++round) {
     const Clock::time_point start = Clock::now();

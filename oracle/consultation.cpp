@@ -17,9 +17,9 @@ std::int16_t drawAnswer(std::int16_t onDisplay, forms::RandomSource& generator) 
 }
 
 std::int16_t answerIndexFor(float r) {
-  // r * 24 + 1 (for 25 answers) is exact in double for every float r. In single precision 15 values of r
-  // lie so close to an interval's edge, 7 just below it and 8 just above, that the sum rounds onto the half
-  // itself, which then goes to the even neighbour: the answer on the other side of the edge.
+  // r * (count - 1) + 1 is exact in double for every float r. In single precision a few values of r lie
+  // so close to an interval's edge, on either side of it, that the sum rounds onto the half itself, which
+  // then goes to the even neighbour: the answer on the other side of the edge.
   constexpr double scale = kAnswerCount - 1;
   return forms::toInt16(static_cast<double>(r) * scale + AnswerTable::lower);
 }

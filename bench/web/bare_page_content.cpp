@@ -4,6 +4,8 @@
 
 // Builds the main window as the program's page shows it, places it in the middle of the page, paints
 // its two canvases once the pictures are in, focuses the unseen box, then sets the program's marker.
+// The script is the browser's, laid out as JavaScript.
+// clang-format off
 EM_JS(void, showContent, (), {
   function element(tag, className, parent) {
     var made = document.createElement(tag);
@@ -97,6 +99,7 @@ EM_JS(void, showContent, (), {
     });
   });
 });
+// clang-format on
 
 int main() {
   showContent();

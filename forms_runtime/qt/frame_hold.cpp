@@ -19,13 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One refresh period of the window's screen; a screen that tells no rate is taken at the desktop's fallback.
-Clock::duration framePeriod(const QWidget& window) {
-  const QScreen* screen = window.screen();
-  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : desktop::kFallbackRefreshHz;
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-}
-
 // Contents moved inside the window are painted where they now are, and the picture sent on.
 void paintNow(QWidget& window) {
   window.repaint();
@@ -33,6 +26,12 @@ void paintNow(QWidget& window) {
 }
 
 }  // namespace
+
+Clock::duration framePeriod(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : desktop::kFallbackRefreshHz;
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+}
 
 }  // namespace forms::qt
 

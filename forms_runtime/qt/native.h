@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -81,5 +82,9 @@ void announce(QWidget& announcer, const QString& text);
 void bindForScreenReaders(const Control& control, QWidget& widget);
 // A multi-line box's interface for screen readers, whose lines are its text's paragraphs.
 QAccessibleInterface* paragraphText(QPlainTextEdit& edit);
+
+// One refresh period of the window's screen, the frame a move is held for (frame_hold.cpp); a screen
+// that tells no rate is taken at the desktop's fallback rate.
+std::chrono::steady_clock::duration framePeriod(const QWidget& window);
 
 }  // namespace forms::qt

@@ -11,11 +11,14 @@ EM_JS(void, pageDescribe, (int id, const char* role, const char* name, const cha
   QuorbPage.describe(id, UTF8ToString(role), UTF8ToString(name), UTF8ToString(description));
 });
 EM_JS(void, pageElementsBegin, (), { QuorbPage.pendingElements = []; });
+// The script is the browser's, laid out as JavaScript.
+// clang-format off
 EM_JS(void, pageElement,
       (const char* name, const char* role, const char* label, int left, int top, int width, int height, int pressable), {
   QuorbPage.pendingElements.push({name: UTF8ToString(name), role: UTF8ToString(role), label: UTF8ToString(label),
                                   left: left, top: top, width: width, height: height, pressable: !!pressable});
 });
+// clang-format on
 EM_JS(void, pageElementsEnd, (int id), { QuorbPage.elements(id, QuorbPage.pendingElements); });
 
 using forms::accessibility::Role;

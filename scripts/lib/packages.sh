@@ -38,8 +38,8 @@ QUORB_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev qt6-base-dev q
 # What building and testing it needs besides. The settings portal, GSettings with dconf and
 # python3-dbus: the desktop's setting for less motion in a session of the tests' own.
 QUORB_LINUX_PACKAGES=("${QUORB_RUN_PACKAGES[@]}" libbenchmark-dev libx11-dev xdotool python3 python3-pil
-  fonts-urw-base35 desktop-file-utils appstream clang-tidy cppcheck valgrind dpkg-dev file lintian man-db
-  mutter kwin-wayland sway xwayland grim wtype dbus-daemon x11-xserver-utils dbus at-spi2-core python3-pyatspi
+  fonts-urw-base35 desktop-file-utils appstream clang-tidy clang-format cppcheck valgrind dpkg-dev file lintian
+  man-db mutter kwin-wayland sway xwayland grim wtype dbus-daemon x11-xserver-utils dbus at-spi2-core python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin
   xdg-desktop-portal xdg-desktop-portal-gtk gsettings-desktop-schemas dconf-service dconf-gsettings-backend
   python3-dbus python3-gi)

@@ -2,7 +2,8 @@
 """Quorb as a screen reader meets it on Linux: the AT-SPI tree, the ball's action and the answer read out.
 
 ctest runs it inside tests/qt/with_xvfb.sh (Xvfb and a window manager) under dbus-run-session, whose bus
-starts the accessibility bus when pyatspi first asks for it:  atspi_test.py PROGRAM
+starts the accessibility bus when pyatspi first asks for it:  atspi_test.py PROGRAM BUILD_DIR
+What the program says is read from the file the build wrote (tests/web/texts.py).
 """
 import ctypes
 import os
@@ -15,8 +16,16 @@ import unittest
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+import texts  # noqa: E402
+
 PROGRAM = None
-MAIN_CAPTION = "The Quorb by ZORVIX!"
+# The program's texts, from the build (load_texts): Main's caption and credit line, the names a screen
+# reader reads for Main's controls by the control's name, Help's texts, the shake's moves.
+MAIN_CAPTION = CREDIT = None
+NAMES = {}
+HELP = {}
+SHAKE_MOVES_PER_DIRECTION = None
 SHAKE_PIXELS = 7  # 100 twips, rounded to whole pixels
 
 
@@ -78,6 +87,13 @@ def press(node):
 
 def states(node):
     return set(node.getState().getStates())
+
+
+def load_texts(build):
+    global MAIN_CAPTION, CREDIT, NAMES, HELP, SHAKE_MOVES_PER_DIRECTION
+    MAIN_CAPTION, CREDIT = texts.main_caption(build), texts.credit(build)
+    NAMES, HELP = texts.names(build), texts.help_window(build)
+    SHAKE_MOVES_PER_DIRECTION = texts.shake_moves_per_direction(build)
 
 
 class Program:
@@ -215,8 +231,8 @@ class AtspiTest(unittest.TestCase):
         return node
 
     def answer(self):
-        node = find(self.program.main, "text", "Answer")
-        self.assertIsNotNone(node, "no text named Answer")
+        node = find(self.program.main, "text", NAMES["txtAnswear"])
+        self.assertIsNotNone(node, "no text named " + NAMES["txtAnswear"])
         return node
 
     def consult(self, picture_name):
@@ -238,15 +254,16 @@ class AtspiTest(unittest.TestCase):
         # decoration and left out.
         (box,) = [child for child in main if child.getRoleName() == "panel"]
         self.assertEqual([(child.getRoleName(), child.name) for child in box],
-                         [("text", "Answer"), ("label", "written by Tavrick"), ("image", "Quorb"),
-                          ("image", "Quorb, bottom"), ("image", "Quorb, middle"), ("image", "Quorb, top")])
+                         [("text", NAMES["txtAnswear"]), ("label", CREDIT), ("image", NAMES["Sign"]),
+                          ("image", NAMES["BallBottom"]), ("image", NAMES["BallMiddle"]), ("image", NAMES["BallTop"])])
         self.assertEqual(text_of(self.answer()), "")
-        self.assertIsNotNone(find(main, "text", "Ask your question out loud"))
-        self.assertEqual(action_names(find(main, "label", "written by Tavrick")), [])
+        self.assertIsNotNone(find(main, "text", NAMES["txtGetFocas"]))
+        self.assertEqual(action_names(find(main, "label", CREDIT)), [])
         # Each picture takes one action, and lies where it is painted: Sign cut at Picture1's right edge.
-        for name, (left, top, width, height) in [("Quorb", (0, 0, 441, 215)), ("Quorb, bottom", (72, 254, 304, 131)),
-                                                 ("Quorb, middle", (72, 128, 304, 126)),
-                                                 ("Quorb, top", (72, 62, 304, 66))]:
+        for control, (left, top, width, height) in [("Sign", (0, 0, 441, 215)), ("BallBottom", (72, 254, 304, 131)),
+                                                    ("BallMiddle", (72, 128, 304, 126)),
+                                                    ("BallTop", (72, 62, 304, 66))]:
+            name = NAMES[control]
             with self.subTest(picture=name):
                 node = self.picture(name)
                 self.assertEqual(action_names(node), ["press"])
@@ -254,8 +271,8 @@ class AtspiTest(unittest.TestCase):
                 self.assertEqual((place.x - frame.x, place.y - frame.y, place.width, place.height),
                                  (left, top, width, height))
         # What a point finds is what a press there reaches: the front-most picture.
-        for (x, y), name in [((224, 320), "Quorb, bottom"), ((224, 100), "Quorb"), ((224, 240), "Quorb, middle"),
-                             ((380, 368), "written by Tavrick")]:
+        for (x, y), name in [((224, 320), NAMES["BallBottom"]), ((224, 100), NAMES["Sign"]),
+                             ((224, 240), NAMES["BallMiddle"]), ((380, 368), CREDIT)]:
             with self.subTest(point=(x, y)):
                 found = box.queryComponent().getAccessibleAtPoint(frame.x + x, frame.y + y, pyatspi.DESKTOP_COORDS)
                 self.assertEqual(found.name if found is not None else None, name)
@@ -263,21 +280,23 @@ class AtspiTest(unittest.TestCase):
     def test_pressing_the_ball_shakes_the_window_and_shows_a_new_answer(self):
         frame = self.program.main.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         moves = Moves()
-        first = self.consult("Quorb, middle")
+        first = self.consult(NAMES["BallMiddle"])
         positions = moves.stop()
-        # Sixteen moves up and down, then sixteen left and right, each reported by the window manager,
-        # ending where the window was.
+        # The shake's moves up and down, then as many left and right, each reported by the window manager,
+        # ending where the window was; before them the window stood still.
         self.assertTrue(positions, "no moves")
         x0, y0 = positions[-1]
-        shake = [(x0, y0 - SHAKE_PIXELS), (x0, y0)] * 8 + [(x0 - SHAKE_PIXELS, y0), (x0, y0)] * 8
-        self.assertIn(shake, [positions[i:i + 32] for i in range(len(positions) - 31)], positions)
+        pairs = SHAKE_MOVES_PER_DIRECTION // 2
+        shake = [(x0, y0 - SHAKE_PIXELS), (x0, y0)] * pairs + [(x0 - SHAKE_PIXELS, y0), (x0, y0)] * pairs
+        self.assertEqual(positions[-len(shake):], shake, positions)
+        self.assertEqual(set(positions[:-len(shake)]) - {(x0, y0)}, set(), positions)
         after = self.program.main.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         self.assertEqual((after.x, after.y), (frame.x, frame.y))
         self.assertTrue(first)
         # The keyboard focus is on the sink, as after a press with the pointer.
-        self.assertIn(pyatspi.STATE_FOCUSED, states(find(self.program.main, "text", "Ask your question out loud")))
+        self.assertIn(pyatspi.STATE_FOCUSED, states(find(self.program.main, "text", NAMES["txtGetFocas"])))
         # The hidden top slice presses whatever is in front at its centre: the title, with the same effect.
-        self.assertTrue(self.consult("Quorb, top"))
+        self.assertTrue(self.consult(NAMES["BallTop"]))
 
     def test_the_press_returns_before_the_shake(self):
         # A screen reader waits on its call: the consultation runs after the call has returned, as after a
@@ -285,50 +304,52 @@ class AtspiTest(unittest.TestCase):
         moves = Moves()
         answer = self.answer()
         before = text_of(answer)
-        self.assertTrue(press(self.picture("Quorb, middle")))
+        self.assertTrue(press(self.picture(NAMES["BallMiddle"])))
         moves.mark()
         self.assertIsNotNone(wait_until(lambda: text_of(answer) != before or None), "no new answer")
         positions = moves.stop()
-        self.assertGreaterEqual(len(positions), 32, positions)
+        self.assertGreaterEqual(len(positions), 2 * SHAKE_MOVES_PER_DIRECTION, positions)
         self.assertIsNotNone(moves.moves_before_mark, "the mark never came back")
         # The shake starts as soon as the call returns, so on a busy machine its first moves may reach the
         # server before this test's mark does; a shake carried out inside the call has all of them before.
-        self.assertLess(moves.moves_before_mark, 32, "the shake ran inside the screen reader's call")
+        self.assertLess(moves.moves_before_mark, 2 * SHAKE_MOVES_PER_DIRECTION,
+                        "the shake ran inside the screen reader's call")
 
     def test_each_answer_is_announced_once_on_the_answer(self):
-        for picture in ["Quorb", "Quorb, bottom"]:
+        for picture in [NAMES["Sign"], NAMES["BallBottom"]]:
             with self.subTest(picture=picture):
                 shown = self.consult(picture)
                 inserted = [(name, data) for kind, name, data in self.events if kind == "object:text-changed:insert"]
-                self.assertEqual(inserted, [("Answer", shown)])
+                self.assertEqual(inserted, [(NAMES["txtAnswear"], shown)])
 
     def test_a_locked_main_refuses_the_press_until_help_is_closed(self):
         # Help comes from the pop-up menu, which only the right button opens; a pop-up is not in the tree,
         # so its item is picked with the keyboard.
-        ball = self.picture("Quorb, bottom").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        ball = self.picture(NAMES["BallBottom"]).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         subprocess.run(["xdotool", "mousemove", str(ball.x + 50), str(ball.y + 50), "click", "3"], check=True)
         pump(0.5)
         subprocess.run(["xdotool", "key", "Down", "Return"], check=True)
         # An alert, so that a screen reader reads it in full as it opens.
-        help_frame = wait_until(lambda: find(self.program.app, "alert", "Help on the Quorb"))
-        self.assertIsNotNone(help_frame, "no alert named Help on the Quorb")
-        group = find(help_frame, "panel", "Please Read:")
+        help_frame = wait_until(lambda: find(self.program.app, "alert", HELP["caption"]))
+        self.assertIsNotNone(help_frame, "no alert named " + HELP["caption"])
+        group = find(help_frame, "panel", HELP["frame"])
         self.assertIsNotNone(group)
         self.assertEqual([child.getRoleName() for child in group], ["label"])
-        self.assertTrue(group[0].name.startswith("Welcome to the Quorb by ZORVIX!"))
+        self.assertEqual(group[0].name, HELP["text"])
         self.assertTrue(wait_until(lambda: pyatspi.STATE_SENSITIVE not in states(self.program.main)))
 
         moves = Moves()
-        press(self.picture("Quorb, middle"))
+        press(self.picture(NAMES["BallMiddle"]))
         pump(1.0)
         self.assertEqual(moves.stop(), [])
         self.assertEqual(text_of(self.answer()), "")
 
         find(help_frame, "push button", "Back").queryAction().doAction(0)
         self.assertTrue(wait_until(lambda: pyatspi.STATE_SENSITIVE in states(self.program.main)))
-        self.assertTrue(self.consult("Quorb, middle"))
+        self.assertTrue(self.consult(NAMES["BallMiddle"]))
 
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    load_texts(sys.argv.pop(1))
     unittest.main(verbosity=2)

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Quorb with Orca itself: what the screen reader says when the ball is used from the keyboard.
 
-ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py PROGRAM
+ctest runs it inside tests/qt/with_xvfb.sh:  orca_test.py PROGRAM BUILD_DIR
 It starts a D-Bus session of its own, whose home is a scratch folder: Orca turns the desktop's
 accessibility setting on in the user's settings, which would stay on for every later session. The
 session is a desktop's: the accessibility bus is up before the program starts, with the switch off,
 and Orca speaks through speech-dispatcher and espeak-ng into libao's null driver. What Orca says is
-read from its debug log, one "SPEECH OUTPUT" line each.
+read from its debug log, one "SPEECH OUTPUT" line each; what the program says, from the file the build
+wrote (tests/web/texts.py).
+Orca refuses to start while another Orca of the same user runs, as another run of these tests may have:
+each start waits for that one to end (ORCA_WAIT), and a run that must not wait runs as a user of its own.
 """
 import os
 import re
@@ -20,12 +23,22 @@ import unittest
 
 import pyatspi
 
-PROGRAM = None
-HELP_TEXT = ("Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then "
-             "click anywhere on the enchanted Quorb. It will reveal your destiny!!!")
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+import texts  # noqa: E402
+
+PROGRAM = BUILD = None
+# The program's texts, from the build (load_texts): Main's caption, the names a screen reader reads for
+# Main's controls by the control's name, the sink's description, Help's texts.
+MAIN_CAPTION = SINK_DESCRIPTION = None
+NAMES = {}
+HELP = {}
+# A spoken line as Orca logs it: the text in quotes, then a voice's name and the voice itself, as a
+# dict, a list of them or None, or nothing at all.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\}|\[.*\]|None)?\s*$")
 # Generous: the machine may be busy with other tests; every wait ends as soon as its line is there.
 TIMEOUT = 20.0
+# How long a start waits for another Orca of the same user to end: another run's whole test.
+ORCA_WAIT = 150.0
 
 SPEECHD_CONF = """\
 AudioOutputMethod "libao"
@@ -41,6 +54,34 @@ if orca.debug.debugFile is not None:
     orca.debug.debugFile.flush()
     orca.debug.debugFile = open(_name, "a", buffering=1)
 """
+
+
+def load_texts(build):
+    global MAIN_CAPTION, SINK_DESCRIPTION, NAMES, HELP
+    MAIN_CAPTION, SINK_DESCRIPTION = texts.main_caption(build), texts.sink_description(build)
+    NAMES, HELP = texts.names(build), texts.help_window(build)
+
+
+def spoken_lines(log):
+    """The texts Orca spoke, from the lines of its debug log."""
+    return [m.group(1) for m in map(SPOKEN.search, log) if m]
+
+
+def other_orcas():
+    """The Orcas this user runs, found as Orca finds them when it starts: by the name of the process."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return [int(pid) for pid in found.stdout.split()]
+
+
+def wait_alone(deadline):
+    """Waits until no other Orca of this user runs; fails, saying why, once the deadline has passed."""
+    while others := other_orcas():
+        if time.monotonic() > deadline:
+            commands = [open(f"/proc/{pid}/cmdline", "rb").read().replace(b"\0", b" ").decode(errors="replace")
+                        for pid in others if os.path.exists(f"/proc/{pid}/cmdline")]
+            raise AssertionError(f"another Orca of user {os.getuid()} ran for {ORCA_WAIT:.0f} s ({commands}), and "
+                                 "Orca refuses to start beside one: run these tests as a user of their own")
+        time.sleep(0.5)
 
 
 def stop(process):
@@ -73,7 +114,7 @@ def answer_shown(pid):
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.get_process_id() == pid:
             for node in walk(app):
-                if node.getRoleName() == "text" and node.name == "Answer":
+                if node.getRoleName() == "text" and node.name == NAMES["txtAnswear"]:
                     text = node.queryText()
                     return text.getText(0, text.characterCount)
     return None
@@ -81,8 +122,10 @@ def answer_shown(pid):
 
 def answer_read_anew(pid):
     """answer_shown, from a process of its own: pyatspi keeps the accessibility bus it met first."""
-    code = "import sys, orca_test; print(orca_test.answer_shown(int(sys.argv[1])))"
-    return subprocess.run([sys.executable, "-W", "ignore", "-c", code, str(pid)], cwd=os.path.dirname(__file__),
+    code = ("import sys, orca_test; orca_test.load_texts(sys.argv[2]); "
+            "print(orca_test.answer_shown(int(sys.argv[1])))")
+    return subprocess.run([sys.executable, "-W", "ignore", "-c", code, str(pid), BUILD],
+                          cwd=os.path.dirname(os.path.abspath(__file__)),
                           check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout.rstrip("\n")
 
 
@@ -139,7 +182,7 @@ class Session:
 
     def start_program(self):
         self.program = subprocess.Popen([PROGRAM], env=self.env, start_new_session=True)
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^The Quorb by ZORVIX!$"],
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{re.escape(MAIN_CAPTION)}$"],
                        check=True, stdout=subprocess.DEVNULL, timeout=TIMEOUT)
 
     def accessibility_bus(self):
@@ -169,14 +212,31 @@ class Session:
         self.read = 0
         self.speechd = subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0"], env=self.env,
                                         start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.orca = subprocess.Popen(["orca", "--debug-file", self.log, "--user-prefs", self.prefs], env=self.env,
-                                     start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + ORCA_WAIT
+        while True:
+            wait_alone(deadline)
+            self.orca = subprocess.Popen(["orca", "--debug-file", self.log, "--user-prefs", self.prefs], env=self.env,
+                                         start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Orca looks for another of its user as it starts, and ends at once when it finds one: one that
+            # another run started in the same moment, which this start waits for in turn.
+            while self.orca.poll() is None and not self.launched():
+                time.sleep(0.05)
+            if self.orca.poll() is None or not other_orcas():
+                break
         self.wait_for(lambda line: line == "Screen reader on.")
+
+    def launched(self):
+        """Whether Orca has passed its look for another Orca of the same user."""
+        try:
+            with open(self.log, errors="replace") as log:
+                return any("About to launch Orca" in line for line in log)
+        except FileNotFoundError:
+            return False
 
     def spoken(self):
         try:
             with open(self.log, errors="replace") as log:
-                return [m.group(1) for m in map(SPOKEN.search, log) if m]
+                return spoken_lines(log)
         except FileNotFoundError:
             return []
 
@@ -190,7 +250,9 @@ class Session:
                     self.read += i + 1
                     return lines[:i + 1]
             if time.monotonic() > end:
-                raise AssertionError(f"Orca did not say {what or 'the line waited for'}; it said {lines}")
+                ended = self.orca is not None and self.orca.poll() is not None
+                why = f" (Orca ended, status {self.orca.returncode})" if ended else ""
+                raise AssertionError(f"Orca did not say {what or 'the line waited for'}{why}; it said {lines}")
             time.sleep(0.05)
 
     def quiet_for(self, seconds):
@@ -234,7 +296,7 @@ class SessionStarted:
                 time.sleep(1.0)  # the program has read the switch, off, and settled
                 cls.session.start_orca()
                 cls.reader_started_late()
-            cls.session.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink's name")
+            cls.session.wait_for(lambda line: line.startswith(NAMES["txtGetFocas"]), "the sink's name")
         except BaseException:
             cls.session.close()
             raise
@@ -249,7 +311,7 @@ class WithOrca(SessionStarted):
 
     def test_keys_give_the_answer_the_menu_and_help(self):
         s = self.session
-        s.wait_for(lambda line: line.startswith("then press Enter"), "the sink's description")
+        s.wait_for(lambda line: line.startswith(SINK_DESCRIPTION), "the sink's description")
 
         key("Return")
         heard = s.wait_for(lambda line: line.startswith("notification "), "the answer")
@@ -263,10 +325,10 @@ class WithOrca(SessionStarted):
             key("Return")
             answer = s.wait_for(lambda line: line.startswith("notification "), "another answer")[-1][len("notification "):]
         key("Tab")
-        s.wait_for(lambda line: line == "Answer text.", "the answer box")
+        s.wait_for(lambda line: line == f'{NAMES["txtAnswear"]} text.', "the answer box")
         self.assertEqual(s.wait_for(lambda line: True, "the answer box's text")[-1], answer)
         key("shift+Tab")
-        s.wait_for(lambda line: line.startswith("then press Enter"), "the sink again")
+        s.wait_for(lambda line: line.startswith(SINK_DESCRIPTION), "the sink again")
 
         for keys in (["Menu"], ["shift+F10"]):
             with self.subTest(keys=keys):
@@ -282,13 +344,14 @@ class WithOrca(SessionStarted):
         s.wait_for(lambda line: line == "Help.", "the menu's first item")
         key("Return")
         heard = s.wait_for(lambda line: line == "Back push button.", "the Back button")
-        self.assertIn("alert Help on the Quorb.", heard)
-        self.assertIn("Please Read: " + HELP_TEXT, heard)
-        self.assertLess(heard.index("alert Help on the Quorb."), heard.index("Please Read: " + HELP_TEXT))
+        caption, text = f'alert {HELP["caption"]}.', f'{HELP["frame"]} {HELP["text"]}'
+        self.assertIn(caption, heard)
+        self.assertIn(text, heard)
+        self.assertLess(heard.index(caption), heard.index(text))
 
         # Back, and the focus is on the sink again, where Return consults at once.
         key("space")
-        s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink after Help")
+        s.wait_for(lambda line: line.startswith(NAMES["txtGetFocas"]), "the sink after Help")
         key("Return")
         heard = s.wait_for(lambda line: line.startswith("notification "), "the answer after Help")
         self.assertEqual(heard[-1], "notification " + as_said(answer_shown(s.program.pid)))
@@ -303,10 +366,24 @@ class WithOrca(SessionStarted):
                 s.end_accessibility_bus(which)
                 s.accessibility_bus()
                 s.start_orca()
-                s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink on the new bus")
+                s.wait_for(lambda line: line.startswith(NAMES["txtGetFocas"]), "the sink on the new bus")
                 key("Return")
                 heard = s.wait_for(lambda line: line.startswith("notification "), "the answer on the new bus")
                 self.assertEqual(heard[-1], "notification " + as_said(answer_read_anew(s.program.pid)))
+
+
+class SpokenLines(unittest.TestCase):
+    """The debug log's spoken lines in each form Orca writes them, with no Orca."""
+
+    def test_each_form_of_a_spoken_line_is_read(self):
+        log = ["12:00:00.000001 - SPEECH OUTPUT: 'Help.'{'family': {'name': 'x'}}\n",
+               "12:00:00.000002 - SPEECH OUTPUT: 'Help.' voice=system{'average-pitch': 5}\n",
+               "12:00:00.000003 - SPEECH OUTPUT: 'I'm on my break!'None\n",
+               "12:00:00.000004 - SPEECH OUTPUT: 'notification Yes.'[{'rate': 50}]\n",
+               "12:00:00.000005 - SPEECH OUTPUT: 'Screen reader on.'\n",
+               "12:00:00.000006 - INFO: not spoken\n"]
+        self.assertEqual(spoken_lines(log), ["Help.", "Help.", "I'm on my break!", "notification Yes.",
+                                             "Screen reader on."])
 
 
 class OrcaStartedFirst(WithOrca, unittest.TestCase):
@@ -341,7 +418,10 @@ def remove_session_folder(path):
 
 if __name__ == "__main__":
     if not os.environ.get("QUORB_ORCA_SESSION"):
+        log_read = unittest.main(argv=[sys.argv[0], "SpokenLines"], exit=False).result.wasSuccessful()
         failed = [test for test in ("OrcaStartedFirst", "OrcaStartedAfterTheProgram") if in_a_session_of_its_own(test)]
-        sys.exit(1 if failed else 0)
+        sys.exit(1 if failed or not log_read else 0)
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    BUILD = sys.argv.pop(1)
+    load_texts(BUILD)
     unittest.main(verbosity=2)

@@ -49,10 +49,12 @@ Region regionAt(int x, int y) {
 }
 
 // The index the interval rule gives for r, with the repeat avoidance on top: the model's own arithmetic.
+// The first and last answers each take half an interval, the inner ones a whole one.
 int intervalIndex(float r) {
-  const double x = static_cast<double>(r) * 48.0;
+  const double halves = 2.0 * (kAnswerCount - 1);
+  const double x = static_cast<double>(r) * halves;
   if (x < 1.0) return 1;
-  if (x > 47.0) return 25;
+  if (x > halves - 1.0) return kAnswerCount;
   return static_cast<int>((x + 1.0) / 2.0) + 1;
 }
 

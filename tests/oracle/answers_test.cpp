@@ -1,4 +1,4 @@
-// The answer table: all 25 texts as the program shows them, entry 22 ending with the home page.
+// The answer table: every text as the program shows it, the home-page entry ending with the address.
 #include <gtest/gtest.h>
 
 #include <string>

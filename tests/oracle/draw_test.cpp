@@ -17,9 +17,9 @@
 namespace {
 
 constexpr int kLast = AnswerTable::upper;  // the answers are indexed 1 to kLast
-constexpr double kHalves = 2.0 * (kLast - 1);  // 48 for 25 answers
+constexpr double kHalves = 2.0 * (kLast - 1);  // the half intervals
 
-// The index that the interval rule gives for r, in exact arithmetic, with n = kHalves (48 today): 1
+// The index that the interval rule gives for r, in exact arithmetic, with n = kHalves: 1
 // below 1/n, the last above (n-1)/n, k for (2k-3)/n < r < (2k-1)/n; on a boundary (2k-1)/n the value
 // k + 0.5 goes to the even side.
 int intervalIndex(float r) {
@@ -89,7 +89,7 @@ TEST(DrawScaling, EveryFloatInUnitIntervalGivesItsIntervalIndex) {
 }
 
 // The share of draws each index gets: the generator gives 24-bit multiples of 2^-24, equally likely;
-// the ends get 1/48 each and the inner entries 1/24 with 25 answers.
+// the ends get one half interval (1/kHalves) each and the inner entries two.
 TEST(DrawScaling, SharesOfTwentyFourBitDrawsAreOneHalfStepAtTheEndsAndOneStepInside) {
   std::array<std::uint32_t, kLast + 1> hits{};
   constexpr std::uint32_t draws = 1u << 24;

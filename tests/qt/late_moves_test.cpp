@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "forms/desktop.h"
 #include "forms/units.h"
 #include "program_fixture.h"
 #include "test_hooks.h"
@@ -464,9 +463,7 @@ class FramesUnderTheTestWindowManager : public UnderTheTestWindowManager,
 // median and the longest are the benchmarks' figures (scripts/bench).
 TEST_P(FramesUnderTheTestWindowManager, NoFrameIsShorterThanARefreshPeriodAndTheWaitForTheMoveIsInsideIt) {
   using Clock = std::chrono::steady_clock;
-  const QScreen* screen = widget(*main)->screen();
-  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : forms::desktop::kFallbackRefreshHz;
-  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  const Clock::duration period = forms::qt::framePeriod(*widget(*main));
   setWmMode(GetParam().wmMode);
   if (std::string(GetParam().wmMode) == "refuse") {
     ft::press(*main, 224, 320, forms::vbLeftButton);  // from now on every move is inside

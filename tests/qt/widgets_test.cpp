@@ -33,24 +33,19 @@ using MainWidgets = ProgramTest;
 TEST_F(MainWidgets, TheLabelsTextsFitTheirBoxesTheCreditLineOnOneLine) {
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
-  const struct {
-    const forms::Label* label;
-    const char* text;
-  } texts[] = {{&main->Label1, "written by Tavrick"},
-               {&help->Label1,
-                "Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click "
-                "anywhere on the enchanted Quorb. It will reveal your destiny!!!"}};
+  const forms::Label* labels[] = {&main->Label1, &help->Label1};
   const QFontMetrics metrics(widget(*main)->font());
-  for (const auto& [label, literal] : texts) {
+  for (const forms::Label* label : labels) {
     SCOPED_TRACE(label->name());
-    ASSERT_EQ(label->props().caption, literal);
     const forms::PixelRect box = label->pixelRect();
-    const QRect needed = metrics.boundingRect(QRect(0, 0, box.width, 1000),
-                                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(literal));
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, box.width, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             QString::fromStdString(label->props().caption));
     EXPECT_LE(needed.width(), box.width);
     EXPECT_LE(needed.height(), box.height);
   }
-  EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(texts[0].text)), main->Label1.pixelRect().width)
+  EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(main->Label1.props().caption)),
+            main->Label1.pixelRect().width)
       << "the credit line on one line";
 }
 
@@ -177,9 +172,8 @@ TEST_F(MainWidgets, OnlyTheUnseenFocusSinkHoldsItsCaretStill) {
 TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
-  const std::pair<const forms::Form*, const char*> captions[] = {{main, "The Quorb by ZORVIX!"},
-                                                                 {help, "Help on the Quorb"}};
-  for (const auto& [form, caption] : captions) {
+  const forms::Form* forms[] = {main, help};
+  for (const forms::Form* form : forms) {
     SCOPED_TRACE(form->name());
     QWidget* window = widget(*form);
     EXPECT_TRUE(window->isWindow());
@@ -187,15 +181,15 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
     EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << "no owner: each in the task bar";
     EXPECT_NE(window->minimumSize(), window->maximumSize()) << "the frame is resizable";
     EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(window->windowTitle().toStdString(), caption);
+    EXPECT_EQ(window->windowTitle().toStdString(), form->props().caption);
     EXPECT_EQ(window->font(), widget(*main)->font()) << "one control font for every form";
   }
   auto* frame = qobject_cast<QGroupBox*>(widget(help->Frame1));
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->title(), QStringLiteral("Please Read:"));
+  EXPECT_EQ(frame->title().toStdString(), help->Frame1.caption());
   auto* back = qobject_cast<QPushButton*>(widget(help->cmdBack));
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->text(), QStringLiteral("Back"));
+  EXPECT_EQ(back->text().toStdString(), help->cmdBack.caption());
 }
 
 TEST_F(MainWidgets, EveryWidgetIsFoundByItsControlsName) {

@@ -50,7 +50,7 @@ class Soak : public StartedProgram {
   void SetUp() override {
     forms::setFrameHold(false);  // half a second of pauses per consultation would only add time
     StartedProgram::SetUp();
-    for (int i = 1; i <= 25; ++i) answers.insert(main->Answers(i));
+    for (int i = AnswerTable::lower; i <= AnswerTable::upper; ++i) answers.insert(main->Answers(i));
   }
   void TearDown() override {
     StartedProgram::TearDown();
@@ -118,7 +118,7 @@ TEST_F(Soak, ConsultationsAndHelpCyclesLeaveNoTrace) {
               kConsultations / kHelpEvery, atEnd, heapAtEnd);
   EXPECT_EQ(main->Top(), top);
   EXPECT_EQ(main->Left(), left);
-  EXPECT_EQ(seen.size(), 25u) << "every answer came up";
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kAnswerCount)) << "every answer came up";
   if (kMemoryIsMeasurable) {
     EXPECT_LE(atEnd - afterWarmUp, 64) << "resident memory grows with use";
     // Qt's caches and Xlib's list of requests it has not heard back about still fill a little over the

@@ -66,15 +66,16 @@ class AccessibilityTree(unittest.TestCase):
 
     def test_main_window_names_and_roles(self):
         nodes = tree(self.chromium)
-        self.assertIn("The Quorb by ZORVIX!", named(nodes, "region"))
+        names = texts.names(BUILD)
+        self.assertIn(texts.main_caption(BUILD), named(nodes, "region"))
         boxes = {name: (description, props) for role, name, description, props in nodes if role == "textbox"}
-        self.assertEqual(set(boxes), {"Ask your question out loud", "Answer"})
-        description, props = boxes["Ask your question out loud"]
-        self.assertEqual(description, "then press Enter to consult the Quorb; the menu key opens Help and Exit")
+        self.assertEqual(set(boxes), {names["txtGetFocas"], names["txtAnswear"]})
+        description, props = boxes[names["txtGetFocas"]]
+        self.assertEqual(description, texts.sink_description(BUILD))
         self.assertTrue(props.get("focused"))
         # Front-most first, as they lie on each other; the navy disc is decoration and not there.
-        self.assertEqual(named(nodes, "image"), ["Quorb", "Quorb, bottom", "Quorb, middle", "Quorb, top"])
-        self.assertIn("written by Tavrick", named(nodes, "StaticText"))
+        self.assertEqual(named(nodes, "image"), [names[c] for c in ("Sign", "BallBottom", "BallMiddle", "BallTop")])
+        self.assertIn(texts.credit(BUILD), named(nodes, "StaticText"))
 
     def test_answer_reaches_the_live_region_and_a_reader_presses_a_picture(self):
         # A reader's click on a picture is the left press at its centre: the ball shakes and answers.
@@ -90,7 +91,7 @@ class AccessibilityTree(unittest.TestCase):
         self.chromium.wait_for("QuorbPage.menuState() && QuorbPage.menuState().current === 0")
         nodes = tree(self.chromium)
         self.assertEqual(named(nodes, "menuitem"), ["Help", "Exit"])
-        self.assertEqual(named(nodes, "menu"), ["The Quorb by ZORVIX!"], "the menu is named by its window")
+        self.assertEqual(named(nodes, "menu"), [texts.main_caption(BUILD)], "the menu is named by its window")
         self.chromium.key("Enter")
         self.chromium.wait_for("document.querySelector('section.form[data-form=Main]').inert")
         nodes = tree(self.chromium)
@@ -102,10 +103,10 @@ class AccessibilityTree(unittest.TestCase):
         self.assertEqual(live_regions(self.chromium), [("status", f'{shown["frame"]} {shown["text"]}')])
         self.assertIn("Back", named(nodes, "button"))
         # The locked main window is out of the reader's way until Back.
-        self.assertNotIn("The Quorb by ZORVIX!", named(nodes, "region"))
+        self.assertNotIn(texts.main_caption(BUILD), named(nodes, "region"))
         self.chromium.key("Enter")
         self.chromium.wait_for("!document.querySelector('section.form[data-form=Help]')")
-        self.assertIn("The Quorb by ZORVIX!", named(tree(self.chromium), "region"))
+        self.assertIn(texts.main_caption(BUILD), named(tree(self.chromium), "region"))
 
     def test_the_farewell_is_a_modal_dialog_read_in_full(self):
         self.chromium.key("F10", shift=True)
@@ -119,7 +120,7 @@ class AccessibilityTree(unittest.TestCase):
                          [("ZORVIX Quorb", True)])
         self.assertEqual(live_regions(self.chromium), [("status", texts.farewell(BUILD))])
         # The windows behind it are out of the reader's way, and out of the keyboard's.
-        self.assertNotIn("The Quorb by ZORVIX!", named(nodes, "region"))
+        self.assertNotIn(texts.main_caption(BUILD), named(nodes, "region"))
         self.assertEqual(self.chromium.run("return document.activeElement.textContent;"), "OK")
         self.chromium.key("Enter")
         self.chromium.wait_for("window.quorbExitStatus !== undefined && "

@@ -9,6 +9,7 @@ headless one is not on the accessibility bus); Chromium with its renderer's acce
 turns it on for a screen reader, Firefox as it starts for one.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -70,7 +71,7 @@ class PageSession(orca_test.Session):
         self.program = subprocess.Popen(command, env=self.env, start_new_session=True,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The window is named by the page's title (Firefox adds its own name after it).
-        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^The Quorb by ZORVIX!"],
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + re.escape(orca_test.MAIN_CAPTION)],
                        check=True, stdout=subprocess.DEVNULL, timeout=60)
 
     @staticmethod
@@ -111,7 +112,7 @@ class WithOrca(orca_test.SessionStarted):
 
     def test_keys_give_the_answer_the_menu_help_and_the_farewell(self):
         s = self.session
-        s.wait_for(lambda line: line.startswith("then press Enter"), "the sink's description")
+        s.wait_for(lambda line: line.startswith(orca_test.SINK_DESCRIPTION), "the sink's description")
         said = [orca_test.as_said(a) for a in texts.answers(FOLDER)]
 
         # The live region's answer, read out by itself while the focus stays on the sink, and once.
@@ -125,7 +126,7 @@ class WithOrca(orca_test.SessionStarted):
             with self.subTest(keys=keys):
                 key(*keys)
                 heard = s.wait_for(lambda line: line == "Help.", "the menu's first item")
-                self.assertIn(orca_test.as_said("The Quorb by ZORVIX! menu"), [orca_test.as_said(h) for h in heard])
+                self.assertIn(orca_test.as_said(f"{orca_test.MAIN_CAPTION} menu"), [orca_test.as_said(h) for h in heard])
                 self.assertFalse([line for line in heard if line.startswith("leaving")], heard)
                 key("Escape")
                 heard = s.quiet_for(1.0)
@@ -149,14 +150,14 @@ class WithOrca(orca_test.SessionStarted):
         # Back: Help goes and the focus is on the sink again, as the tree a reader reads says.
         key("Return")
         deadline = time.monotonic() + orca_test.TIMEOUT
-        while page_focus() != ("entry", "Ask your question out loud") or page_has("dialog", shown["caption"]):
+        while page_focus() != ("entry", orca_test.NAMES["txtGetFocas"]) or page_has("dialog", shown["caption"]):
             self.assertLess(time.monotonic(), deadline, f"after Back the focus is on {page_focus()}")
             time.sleep(0.1)
         # Orca, which stays in its browse mode (where it takes the arrow keys for itself), is back in the
         # sink as a user puts it there.
         key("Tab")
         key("shift+Tab")
-        s.wait_for(lambda line: line.startswith("Ask your question out loud"), "the sink's name")
+        s.wait_for(lambda line: line.startswith(orca_test.NAMES["txtGetFocas"]), "the sink's name")
         s.quiet_for(1.0)
 
         # The farewell read once as it opens, caption first; then the notice that the Quorb has ended.
@@ -191,4 +192,5 @@ if __name__ == "__main__":
         sys.exit(1 if [case for case in cases if orca_test.in_a_session_of_its_own(case)] else 0)
     FOLDER, SOURCE, HOMEPAGE, BROWSER = (sys.argv.pop(1) for _ in range(4))
     FOLDER = os.path.abspath(FOLDER)
+    orca_test.load_texts(FOLDER)
     unittest.main(verbosity=2)

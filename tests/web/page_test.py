@@ -84,11 +84,13 @@ const frame = () => { record.frames.push([parseFloat(main.style.left), parseFloa
 requestAnimationFrame(frame);
 """
 
-# Keeps, for every context menu event, whether the browser's own menu was kept from opening.
+# Keeps, for every context menu event, whether the browser's own menu was kept from opening: known once
+# the event's listeners have all run, in a task after it; null until then.
 CONTEXT_MENUS = """
 window.quorbContextMenus = [];
 window.addEventListener('contextmenu', (e) => {
-  setTimeout(() => window.quorbContextMenus.push(e.defaultPrevented), 0);
+  const at = window.quorbContextMenus.push(null) - 1;
+  setTimeout(() => { window.quorbContextMenus[at] = e.defaultPrevented; }, 0);
 }, true);
 """
 
@@ -180,11 +182,11 @@ class PageTest(unittest.TestCase):
         writes = [tuple(p) for p in record["writes"]]
         moves = [(a, b) for a, b in zip(frames, frames[1:]) if a != b]
         self.assertEqual(frames[0], start, "the recording starts where Main is")
-        self.assertEqual(len(moves), 32, f"Main's positions frame by frame: {frames}")
+        self.assertEqual(len(moves), texts.shake_moves(BUILD), f"Main's positions frame by frame: {frames}")
         self.assertEqual(frames[-1], start, "the shake ends where it started")
         # Up and down first, then left and right, by about 100 twips each time.
         for i, (a, b) in enumerate(moves):
-            axis = 1 if i < 16 else 0
+            axis = 1 if i < texts.shake_moves_per_direction(BUILD) else 0
             self.assertEqual(a[1 - axis], b[1 - axis], f"move {i + 1} {a} -> {b} is off its axis")
             self.assertTrue(6 <= abs(a[axis] - b[axis]) <= 7, f"move {i + 1} {a} -> {b} is not about 6.67 px")
         away = set(frames) - {start}
@@ -212,6 +214,7 @@ class PageTest(unittest.TestCase):
         self.press_centre(f"[role=menu].popup-menu [role=menuitem]:nth-child({self.menu_items().index(item) + 1})")
 
     def context_menus(self):
+        self.browser.wait_for("!window.quorbContextMenus.includes(null)")
         return self.browser.run("return window.quorbContextMenus;")
 
     def save(self, image, name):
@@ -249,7 +252,7 @@ class PageTest(unittest.TestCase):
         for scale in (1, 2, 3):
             with self.subTest(scale=scale), browser.start(BROWSER, scale=scale) as b:
                 self.start(b)
-                self.assertEqual(b.run("return document.title;"), "The Quorb by ZORVIX!")
+                self.assertEqual(b.run("return document.title;"), texts.main_caption(BUILD))
                 self.assertEqual(b.run("return window.devicePixelRatio;"), scale)
                 self.check_pictures(b, scale, f"main@{scale}")
                 fetched = b.run(FETCHED)
@@ -529,7 +532,7 @@ class PageTest(unittest.TestCase):
         self.choose("Help")
         self.browser.wait_for(f"document.querySelector('{HELP}')")
         text = self.text(f"{HELP} [data-element=Label1]").strip()
-        self.assertTrue(text.startswith("Welcome to the Quorb"), text)
+        self.assertEqual(text, texts.help_window(BUILD)["text"])
         lines = self.browser.wait_for(f"window.quorbTextLines[{text!r}]")
         self.assertEqual(lines, 5, "the help text's lines")
         # And all of them in the label's box: five runs of rows with ink in the screenshot, the last one whole.

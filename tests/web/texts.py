@@ -1,5 +1,6 @@
-"""What the program says, as the page tests expect to see and hear it: the files the web build wrote with
-the program's own code (tests/web/write_texts.cpp), and the page's own notice."""
+"""What the program says, as its tests in Python expect to see and hear it: the file the build wrote with
+the program's own code (tests/web/write_texts.cpp; the web build's and the Linux build's alike), and the
+page's own notice."""
 import json
 import os
 import re
@@ -11,13 +12,39 @@ def _written(build):
 
 
 def answers(build):
-    """The 25 answers as the program's table holds them, the home page's with the build's address."""
+    """The answers as the program's table holds them, the home page's with the build's address."""
     return _written(build)["answers"]
 
 
 def shake_moves(build):
     """How many moves a consultation's shake makes, as Main's shake plan has it."""
-    return _written(build)["shake_moves"]
+    return _written(build)["shake"]["moves"]
+
+
+def shake_moves_per_direction(build):
+    """How many of the shake's moves go up and down, and how many then go left and right."""
+    return _written(build)["shake"]["moves_per_direction"]
+
+
+def main_caption(build):
+    """Main's caption."""
+    return _written(build)["caption"]
+
+
+def credit(build):
+    """The credit line on Main."""
+    return _written(build)["credit"]
+
+
+def names(build):
+    """What a screen reader reads as the name of each of Main's controls that show no caption, by the
+    control's name: txtAnswear, txtGetFocas, Sign, BallTop, BallMiddle, BallBottom."""
+    return _written(build)["names"]
+
+
+def sink_description(build):
+    """The description a screen reader reads for the focus sink."""
+    return _written(build)["sink_description"]
 
 
 def help_window(build):

@@ -114,25 +114,26 @@ class Win32Accessibility : public StartedProgram {
 };
 
 TEST_F(Win32Accessibility, WindowsAreNamedAndTheWindowlessControlsAreElementsFrontMostFirst) {
-  EXPECT_EQ(name(client(*main)), "The Quorb by ZORVIX!");
+  EXPECT_EQ(name(client(*main)), main->props().caption);
   EXPECT_EQ(childCount(client(*main)), 2) << "Picture1 and txtGetFocas, no elements of its own";
-  EXPECT_EQ(name(client(main->txtAnswear)), "Answer");
-  EXPECT_EQ(name(client(main->txtGetFocas)), "Ask your question out loud");
+  EXPECT_EQ(name(client(main->txtAnswear)), main->txtAnswear.accessibleName());
+  EXPECT_EQ(name(client(main->txtGetFocas)), main->txtGetFocas.accessibleName());
 
   IAccessible* box = client(main->Picture1);
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(childCount(box), 6) << "five elements (Shape1 is decoration) and the answer box's window";
   struct Expected {
-    const char* name;
+    std::string name;
     long role;
     const char* action;
     RECT place;  // in Picture1's client area, cut to it
   };
-  const Expected expected[] = {{"written by Tavrick", ROLE_SYSTEM_STATICTEXT, "", {328, 360, 433, 377}},
-                               {"Quorb", ROLE_SYSTEM_GRAPHIC, "Press", {0, 0, 441, 215}},
-                               {"Quorb, bottom", ROLE_SYSTEM_GRAPHIC, "Press", {72, 254, 376, 385}},
-                               {"Quorb, middle", ROLE_SYSTEM_GRAPHIC, "Press", {72, 128, 376, 254}},
-                               {"Quorb, top", ROLE_SYSTEM_GRAPHIC, "Press", {72, 62, 376, 128}}};
+  const Expected expected[] = {
+      {main->Label1.props().caption, ROLE_SYSTEM_STATICTEXT, "", {328, 360, 433, 377}},
+      {main->Sign.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {0, 0, 441, 215}},
+      {main->BallBottom.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 254, 376, 385}},
+      {main->BallMiddle.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 128, 376, 254}},
+      {main->BallTop.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 62, 376, 128}}};
   POINT origin{0, 0};
   ClientToScreen(hwndOf(main->Picture1), &origin);
   for (long id = 1; id <= 5; ++id) {
@@ -166,15 +167,15 @@ TEST_F(Win32Accessibility, WindowsAreNamedAndTheWindowlessControlsAreElementsFro
 
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
-  EXPECT_EQ(name(client(*help)), "Help on the Quorb");
+  EXPECT_EQ(name(client(*help)), help->props().caption);
   EXPECT_EQ(role(client(*help), CHILDID_SELF), ROLE_SYSTEM_DIALOG) << "read in full, as a dialog is";
   EXPECT_EQ(role(client(*main), CHILDID_SELF), ROLE_SYSTEM_CLIENT);
   IAccessible* frame = client(help->Frame1);
-  EXPECT_EQ(name(frame), "Please Read:");
+  EXPECT_EQ(name(frame), help->Frame1.caption());
   EXPECT_EQ(role(frame, CHILDID_SELF), ROLE_SYSTEM_GROUPING);
   ASSERT_EQ(childCount(frame), 1);
   EXPECT_EQ(role(frame, 1), ROLE_SYSTEM_STATICTEXT);
-  EXPECT_EQ(name(frame, 1).rfind("Welcome to the Quorb by ZORVIX!", 0), 0u);
+  EXPECT_EQ(name(frame, 1), help->Label1.props().caption);
 }
 
 TEST_F(Win32Accessibility, ThePicturesDefaultActionConsultsFromTheMessageLoop) {

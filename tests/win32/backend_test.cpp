@@ -95,13 +95,8 @@ TEST_F(Win32Backend, TheDefaultFontFitsTheDesignsTexts) {
   ASSERT_NE(help, nullptr);
   const struct {
     const forms::Label* label;
-    const char* text;
     int lines;
-  } texts[] = {{&main->Label1, "written by Tavrick", 1},
-               {&help->Label1,
-                "Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click "
-                "anywhere on the enchanted Quorb. It will reveal your destiny!!!",
-                5}};
+  } texts[] = {{&main->Label1, 1}, {&help->Label1, 5}};
   HDC dc = GetDC(nullptr);
   for (const int dpi : {96, 120, 144}) {
     SCOPED_TRACE("dpi " + std::to_string(dpi));
@@ -112,11 +107,10 @@ TEST_F(Win32Backend, TheDefaultFontFitsTheDesignsTexts) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const forms::win32::Scale scale{dpi};
-    for (const auto& [label, literal, lines] : texts) {
+    for (const auto& [label, lines] : texts) {
       SCOPED_TRACE(label->name());
-      ASSERT_EQ(label->props().caption, literal);
       const RECT box = scale.toDevice(label->pixelRect());
-      const std::wstring text = forms::win32::wide(literal);
+      const std::wstring text = forms::win32::wide(label->props().caption);
       RECT needed{0, 0, box.right - box.left, 0};
       DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
       EXPECT_LE(needed.right, box.right - box.left);

@@ -16,14 +16,12 @@
 #include <vector>
 
 #include "msaa_reader.h"
+#include "program_texts.h"
 #include "wait_for.h"
 
 namespace {
 
 constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
-constexpr wchar_t kHelpText[] =
-    L"Welcome to the Quorb by ZORVIX! To use this magical tool, simply ask a question out loud then click anywhere "
-    L"on the enchanted Quorb. It will reveal your destiny!!!";
 
 struct Heard {
   DWORD event;
@@ -123,11 +121,12 @@ void checkMenuOpened(const char* how, HWND ball) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
+  const ProgramTexts texts = programTexts();
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   PROCESS_INFORMATION process{};
   if (!startProgram(argv[1], process)) return 3;
   HWND main = nullptr;
-  pumpUntil([&] { return (main = visibleWindow(L"QuorbForm", L"The Quorb by ZORVIX!")) != nullptr; }, 20000);
+  pumpUntil([&] { return (main = visibleWindow(L"QuorbForm", texts.mainCaption.c_str())) != nullptr; }, 20000);
   expect(main != nullptr, "Main's window");
   // The reader starts listening only now, after the program: nothing needs to be switched on in it.
   // Hooked for every process, as screen readers hook, and sorted by the window's process: Wine (8.0) hooks
@@ -146,8 +145,8 @@ int wmain(int argc, wchar_t** argv) {
   // What a reader says of the sink when it has the focus: its name, then what its keys do.
   const Read focused = readObject(sink, OBJID_CLIENT, CHILDID_SELF, false);
   std::printf("the sink: [%ls] [%ls]\n", focused.name.c_str(), focused.description.c_str());
-  expect(focused.name == L"Ask your question out loud" && focused.description.find(L"Enter") != std::wstring::npos,
-         "the sink's name, and a description that tells of Enter");
+  expect(focused.name == texts.sinkName && focused.description == texts.sinkDescription,
+         "the sink's name and description");
 
   // Return: one consultation, heard once with its text, the focus staying on the sink.
   tap(VK_RETURN);
@@ -163,17 +162,17 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("read from the event: [%ls] [%ls]\n", live->read.name.c_str(), live->read.value.c_str());
   }
   expect(live != nullptr && live->read.value == shown && !shown.empty(), "the answer's text read from the event");
-  expect(live != nullptr && live->read.name == L"Answer", "under the answer box's name");
+  expect(live != nullptr && live->read.name == texts.answerName, "under the answer box's name");
   expect(focusOf(process.dwThreadId) == sink, "the focus still on the sink");
   expect(openMenu() == nullptr, "no menu");
 
   // The context-menu key: the program's menu with Help current, which Return chooses.
   tap(VK_APPS);
   checkMenuOpened("the context-menu key", box);
-  expect(visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr, "Help not yet open");
+  expect(visibleWindow(L"QuorbForm", texts.helpCaption.c_str()) == nullptr, "Help not yet open");
   tap(VK_RETURN);
   HWND help = nullptr;
-  pumpUntil([&] { return (help = visibleWindow(L"QuorbForm", L"Help on the Quorb")) != nullptr; }, 5000);
+  pumpUntil([&] { return (help = visibleWindow(L"QuorbForm", texts.helpCaption.c_str())) != nullptr; }, 5000);
   expect(help != nullptr, "Return on the current item opens Help: the first item is the program's Help");
   pumpUntil([&] { return count(EVENT_SYSTEM_DIALOGSTART, help) > 0; }, 3000);
   pumpFor(300);
@@ -184,21 +183,21 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("Help read from the event: role %ld [%ls] %ls\n", started->read.role, started->read.name.c_str(),
                 started->read.contents.c_str());
     const std::wstring& contents = started->read.contents;
-    const std::size_t frame = contents.find(L"Please Read:|");
-    const std::size_t text = contents.find(std::wstring(kHelpText) + L"|");
-    const std::size_t back = contents.find(L"Back|");
+    const std::size_t frame = contents.find(texts.helpFrame + L"|");
+    const std::size_t text = contents.find(texts.helpText + L"|");
+    const std::size_t back = contents.find(texts.back + L"|");
     expect(started->read.role == ROLE_SYSTEM_DIALOG, "with the dialog role");
-    expect(started->read.name == L"Help on the Quorb", "its caption");
+    expect(started->read.name == texts.helpCaption, "its caption");
     // Children come front-most first, and Back lies over the frame; readers speak the focused Back on its own.
     expect(frame != std::wstring::npos && text != std::wstring::npos && frame < text,
-           "Please Read:, then the whole text");
+           "the frame's caption, then the whole text");
     expect(back != std::wstring::npos, "and the Back button");
   }
   // Back, focused in Help, takes Return as a button does; then Shift+F10 opens the menu again.
   tap(VK_RETURN);
-  pumpUntil([&] { return visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr && IsWindowEnabled(main); },
+  pumpUntil([&] { return visibleWindow(L"QuorbForm", texts.helpCaption.c_str()) == nullptr && IsWindowEnabled(main); },
             5000);
-  expect(IsWindowEnabled(main) && visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr,
+  expect(IsWindowEnabled(main) && visibleWindow(L"QuorbForm", texts.helpCaption.c_str()) == nullptr,
          "Back closes Help and Main takes input again");
   pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);
   expect(focusOf(process.dwThreadId) == sink, "the focus back on the sink");
@@ -213,7 +212,7 @@ int wmain(int argc, wchar_t** argv) {
   tap(VK_RETURN);
   pumpUntil([] { return openMenu() == nullptr; }, 3000);
   pumpFor(300);
-  expect(openMenu() == nullptr && visibleWindow(L"QuorbForm", L"Help on the Quorb") == nullptr,
+  expect(openMenu() == nullptr && visibleWindow(L"QuorbForm", texts.helpCaption.c_str()) == nullptr,
          "the edit box's own, which Return closes without opening Help");
   tap(VK_TAB);
   pumpUntil([&] { return focusOf(process.dwThreadId) == sink; }, 3000);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "program_texts.h"
 #include "wait_for.h"
 
 namespace {
@@ -34,11 +35,12 @@ std::wstring name(IAccessible* object, long id) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
+  const ProgramTexts texts = programTexts();
   PROCESS_INFORMATION process{};
   if (!startProgram(argv[1], process)) return 3;
   HWND main = nullptr;
   // Main's window exists before its controls do: it is shown once they are all made.
-  waitFor([&] { return (main = FindWindowW(L"QuorbForm", L"The Quorb by ZORVIX!")) != nullptr && IsWindowVisible(main); },
+  waitFor([&] { return (main = FindWindowW(L"QuorbForm", texts.mainCaption.c_str())) != nullptr && IsWindowVisible(main); },
           20000);
   expect(main != nullptr, "Main's window");
   HWND box = main != nullptr ? FindWindowExW(main, nullptr, L"QuorbPictureBox", nullptr) : nullptr;
@@ -56,7 +58,7 @@ int wmain(int argc, wchar_t** argv) {
     long count = 0;
     picture1->get_accChildCount(&count);
     expect(count == 6, "six children: five elements and the answer box");
-    expect(name(picture1, 4) == L"Quorb, middle", "element 4 is the middle slice");
+    expect(name(picture1, 4) == texts.middleName, "element 4 is the middle slice");
     BSTR action = nullptr;
     picture1->get_accDefaultAction(childId(4), &action);
     expect(action != nullptr && std::wstring(action) == L"Press", "its default action is Press");
