@@ -1,0 +1,38 @@
+# Writes the page's index.html from forms_runtime/web/index.html: @QUORB_PICTURES_SCRIPT@ becomes the first of
+# the page's own scripts (the list of pictures), @QUORB_PAGE_SCRIPTS@ the others, @QUORB_FIRST_FRAME@ the
+# first frame's script with the calls recorded from the program's start. Run with -P; TEMPLATE, SCRIPTS,
+# CALLS, FIRST_FRAME and OUTPUT name the files.
+cmake_minimum_required(VERSION 3.25)
+list(POP_FRONT SCRIPTS pictures)
+file(READ ${pictures} QUORB_PICTURES_SCRIPT)
+set(QUORB_PAGE_SCRIPTS)
+foreach(part IN LISTS SCRIPTS)
+  file(READ ${part} text)
+  string(APPEND QUORB_PAGE_SCRIPTS "${text}")
+endforeach()
+# Of the calls, only those that first_frame.js makes (the names in its tables making and painting) go into the
+# page: those that make Main's boxes and paint them.
+file(READ ${FIRST_FRAME} QUORB_FIRST_FRAME)
+string(REGEX MATCHALL "(making|painting) *= *{[^}]*}" tables "${QUORB_FIRST_FRAME}")
+string(REGEX MATCHALL "[A-Za-z]+ *:" names "${tables}")
+list(TRANSFORM names REPLACE " *:$" "")
+if(NOT names)
+  message(FATAL_ERROR "${FIRST_FRAME} names no calls to make")
+endif()
+file(READ ${CALLS} all)
+string(JSON count LENGTH "${all}")
+set(calls "")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON call GET "${all}" ${i})
+  string(JSON name GET "${call}" 0)
+  if(name IN_LIST names)
+    string(REGEX REPLACE "\n *" "" call "${call}")
+    string(APPEND calls ",${call}")
+  endif()
+endforeach()
+string(REGEX REPLACE "^," "[" calls "${calls}]")
+string(REPLACE "QUORB_FIRST_FRAME_CALLS" "${calls}" QUORB_FIRST_FRAME "${QUORB_FIRST_FRAME}")
+file(READ ${TEMPLATE} html)
+string(CONFIGURE "${html}" html @ONLY)
+file(WRITE ${OUTPUT} "${html}")
