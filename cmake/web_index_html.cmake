@@ -1,7 +1,7 @@
 # Writes the page's index.html from forms_runtime/web/index.html: @QUORB_PICTURES_SCRIPT@ becomes the first of
 # the page's own scripts (the list of pictures), @QUORB_PAGE_SCRIPTS@ the others, @QUORB_FIRST_FRAME@ the
-# first frame's script with the calls recorded from the program's start. Run with -P; TEMPLATE, SCRIPTS,
-# CALLS, FIRST_FRAME and OUTPUT name the files.
+# first frame's script with the calls recorded from the program's start, @QUORB_CSS@ the style sheet. Run
+# with -P; TEMPLATE, SCRIPTS, CALLS, FIRST_FRAME, CSS and OUTPUT name the files.
 cmake_minimum_required(VERSION 3.25)
 list(POP_FRONT SCRIPTS pictures)
 file(READ ${pictures} QUORB_PICTURES_SCRIPT)
@@ -33,6 +33,7 @@ foreach(i RANGE ${last})
 endforeach()
 string(REGEX REPLACE "^," "[" calls "${calls}]")
 string(REPLACE "QUORB_FIRST_FRAME_CALLS" "${calls}" QUORB_FIRST_FRAME "${QUORB_FIRST_FRAME}")
+file(READ ${CSS} QUORB_CSS)
 file(READ ${TEMPLATE} html)
 string(CONFIGURE "${html}" html @ONLY)
 file(WRITE ${OUTPUT} "${html}")

@@ -1,5 +1,5 @@
-# The program as a page. build/web/page holds the page's files alone: index.html, quorb.js, quorb.wasm,
-# the style sheet, the icons, the pictures at every scale, the web app manifest and the service worker,
+# The program as a page. build/web/page holds the page's files alone: index.html (with its style sheet),
+# quorb.js, quorb.wasm, the icons, the pictures at every scale, the web app manifest and the service worker,
 # which any static web server can serve; the build's own files stay in build/web. Quorb-VERSION-web.zip
 # packs the page with its read-me on serving it (README.txt) and a server configuration for nginx.
 set(QUORB_WEB_DIR ${CMAKE_BINARY_DIR}/page)
@@ -12,7 +12,7 @@ target_link_libraries(quorb PRIVATE quorb_program quorb_forms_web)
 set_target_properties(quorb PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${QUORB_WEB_DIR}
                                        QUORB_PAGE_SCRIPTS_INLINE ON)
 
-set(quorb_web_files index.html quorb.css quorb.js quorb.wasm quorb.png manifest.webmanifest)
+set(quorb_web_files index.html quorb.js quorb.wasm quorb.png manifest.webmanifest)
 set(quorb_web_outputs)
 # index.html holds the page's own scripts, with the list of pictures it fetches from its first script, and
 # Main's first frame: what the program's start asks of the page to make Main and paint it, recorded by the
@@ -47,16 +47,23 @@ foreach(script IN LISTS quorb_page_scripts ITEMS ${QUORB_WEB_SOURCE}/first_frame
   list(APPEND quorb_page_scripts_small ${small})
 endforeach()
 list(POP_BACK quorb_page_scripts_small quorb_first_frame_small)
-set(quorb_index_parts ${QUORB_WEB_SOURCE}/index.html ${quorb_page_scripts_small} ${quorb_first_frame_calls}
+set(quorb_index_parts ${QUORB_WEB_SOURCE}/index.html ${QUORB_WEB_SOURCE}/quorb.css ${quorb_page_scripts_small}
+    ${quorb_first_frame_calls}
     ${quorb_first_frame_small} ${PROJECT_SOURCE_DIR}/cmake/web_index_html.cmake)
 add_custom_command(OUTPUT ${QUORB_WEB_DIR}/index.html
                    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${QUORB_WEB_SOURCE}/index.html
                            "-DSCRIPTS=${quorb_page_scripts_small}" -DCALLS=${quorb_first_frame_calls}
-                           -DFIRST_FRAME=${quorb_first_frame_small} -DOUTPUT=${QUORB_WEB_DIR}/index.html
+                           -DFIRST_FRAME=${quorb_first_frame_small} -DCSS=${QUORB_WEB_SOURCE}/quorb.css
+                           -DOUTPUT=${QUORB_WEB_DIR}/index.html
                            -P ${PROJECT_SOURCE_DIR}/cmake/web_index_html.cmake
                    DEPENDS ${quorb_index_parts} VERBATIM)
 list(APPEND quorb_web_outputs ${QUORB_WEB_DIR}/index.html)
-configure_file(${QUORB_WEB_SOURCE}/quorb.css ${QUORB_WEB_DIR}/quorb.css COPYONLY)
+# The style sheet is in index.html too; the test suites' pages and the benchmark's take it from the build's
+# folder.
+if(IS_SYMLINK ${CMAKE_BINARY_DIR}/quorb.css)
+  file(REMOVE ${CMAKE_BINARY_DIR}/quorb.css ${QUORB_WEB_DIR}/quorb.css)
+endif()
+configure_file(${QUORB_WEB_SOURCE}/quorb.css ${CMAKE_BINARY_DIR}/quorb.css COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/assets/quorb-64.png ${QUORB_WEB_DIR}/quorb.png COPYONLY)
 # The generator's larger icons, for the manifest: a browser installs the page with one of 144 px or more.
 set(QUORB_WEB_ICON_SIZES 128 256)
@@ -106,7 +113,7 @@ add_custom_command(
   OUTPUT ${QUORB_WEB_ARCHIVE} ${QUORB_WEB_DIR}/sw.js ${QUORB_WEB_NGINX} ${CMAKE_BINARY_DIR}/host/README.txt
   COMMAND /usr/bin/python3 ${QUORB_WEB_PACKAGING}/finish_page.py ${QUORB_WEB_DIR} ${CMAKE_BINARY_DIR}/host
           ${QUORB_WEB_ARCHIVE} ${PROJECT_VERSION} ${quorb_web_files}
-  DEPENDS quorb ${quorb_web_outputs} ${QUORB_WEB_DIR}/index.html ${QUORB_WEB_DIR}/quorb.css
+  DEPENDS quorb ${quorb_web_outputs}
           ${QUORB_WEB_PACKAGING}/finish_page.py ${QUORB_WEB_PACKAGING}/sw.js ${QUORB_WEB_PACKAGING}/README.txt
           ${QUORB_WEB_PACKAGING}/quorb.nginx.conf
   COMMENT "Packing the page into Quorb-${PROJECT_VERSION}-web.zip")

@@ -22,6 +22,9 @@ import threading
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
+import serve  # noqa: E402
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
@@ -235,6 +238,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=int(os.environ.get("QUORB_BENCH_PAIRS", "20")))
     parser.add_argument("--network-rounds", type=int, default=int(os.environ.get("QUORB_BENCH_NETWORK_ROUNDS", "3")),
                         help="loads of each page on each throttled network (0: none)")
+    parser.add_argument("--uncompressed", action="store_true",
+                        help="serve with Python's plain HTTP server, which compresses nothing")
     parser.add_argument("--web", default=WEB, help="the served folder (default: build/web)")
     args = parser.parse_args()
     WEB = args.web
@@ -246,7 +251,9 @@ def main():
         raise SystemExit("build/web holds no Quorb-VERSION-web.zip: build the web preset first")
 
     load_before = os.getloadavg()[0]
-    server = Server(WEB)
+    # The page's own server, as scripts/run --web serves it (it gzips the text files), or one that does not.
+    server = Server(WEB) if args.uncompressed else serve.Background(WEB)
+    server.base = server.url if not args.uncompressed else server.base
     try:
         results = side_by_side(server.base, args.rounds)
         fetches = {scale: fetched_files(server.base, scale) for scale in (1, 2)}
@@ -296,6 +303,15 @@ def main():
             for name, r in results_on.items():
                 out.append(f"| {network} | {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['ball'])} "
                            f"| {fmt(r['marker'])} |")
+        out.append("\n| network | ratio | median of pair ratios | ratio of medians | goal |")
+        out.append("|---|---|---|---|---|")
+        for network, results_on in networks.items():
+            for key, base_key, label, goal in (("ball", "fp", "the ball's first frame against the first paint", "≤ 1.0"),
+                                               ("marker", "marker", "drawn (marker)", "≤ 1.3")):
+                program, bare = results_on[PROGRAM][key], results_on[BARE][base_key]
+                out.append(f"| {network} | {PROGRAM} / {BARE}, {label} | "
+                           f"{statistics.median(a / b for a, b in zip(program, bare)):.3f} | "
+                           f"{statistics.median(program) / statistics.median(bare):.3f} | {goal} |")
 
     out.append("\n## What the page fetches, gzipped at level 9\n")
     out.append("| scale | file | bytes | gzipped, bytes |")

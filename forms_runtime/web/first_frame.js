@@ -65,15 +65,9 @@
   });
   observer.observe(root, {attributes: true, attributeFilter: ['data-quorb']});
 
-  // The pictures for the screen's scale and the title strip's icon, then the whole window in one frame.
-  var icons = Array.prototype.map.call(section.querySelectorAll('img'), function (image) {
-    return new Promise(function (resolve) {
-      if (image.complete) return resolve();
-      image.addEventListener('load', resolve, {once: true});
-      image.addEventListener('error', resolve, {once: true});
-    });
-  });
-  Promise.all([page.picturesReady()].concat(icons)).then(function () {
+  // The pictures for the screen's scale, then the whole window in one frame. The title strip's icon shows
+  // as it comes, as it does in the program's window, which has it from the browser's memory then.
+  page.picturesReady().then(function () {
     if (!section.isConnected) return;
     make(painting);
     section.style.visibility = '';

@@ -5,7 +5,7 @@ come, the sign that it is starting, and the program's window taking its place wi
 usage: first_frame_test.py BUILD_DIR [unittest options]
 BUILD_DIR is the web build's folder; the page is BUILD_DIR/page. The test's own server holds back one file
 of the page until the test lets it go: quorb.wasm, to see the first frame before the program takes over,
-or the icon, to have the program draw first.
+or the end of index.html, to have the program draw first.
 """
 import functools
 import http.server
@@ -64,6 +64,20 @@ class HoldingServer:
                     server.gate.set()
                     self.send_response(204)
                     self.end_headers()
+                    return
+                if self.path.split("?")[0] == server.held == "/index.html":
+                    # The page up to its last script (the first frame's) at once, that script when let go.
+                    with open(os.path.join(folder, "index.html"), "rb") as f:
+                        page = f.read()
+                    cut = page.rindex(b"<script>")
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html; charset=utf-8")
+                    self.send_header("Content-Length", str(len(page)))
+                    self.end_headers()
+                    self.wfile.write(page[:cut])
+                    self.wfile.flush()
+                    server.gate.wait(30)
+                    self.wfile.write(page[cut:])
                     return
                 if self.path.split("?")[0] == server.held:
                     server.gate.wait(30)
@@ -140,10 +154,10 @@ class FirstFrameTest(unittest.TestCase):
         self.assertIsNotNone(in_sign.getbbox(), "no sign before the takeover, or one after it")
 
     def test_a_first_frame_later_than_the_program_stays_away(self):
-        # The title strip's icon, which the first frame waits for and the program does not, comes after the
-        # program has drawn: the program's window stays alone.
+        # The end of the page, with the first frame's script, comes after the program has drawn: the
+        # program's window stays alone.
         with browser.start("chromium") as b:
-            server = HoldingServer(SERVED, "quorb.png")
+            server = HoldingServer(SERVED, "index.html")
             try:
                 b.before_load(RELEASE_WHEN_RUNNING)
                 b.load(server.url + "index.html")
