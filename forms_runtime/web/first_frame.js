@@ -2,12 +2,14 @@
 // start makes to show Main and paint it (recorded by the build from that start), on the page's own scripts
 // above, so that the frame is the program's to the pixel. The program's window takes its place as soon as
 // the program has painted it (the page's marker is set). When that takes longer than a moment, a line under
-// the window says that the Quorb is starting.
-(function (page, calls) {
+// the window says that the Quorb is starting. Once the program's WebAssembly is in, the first frame is left
+// out: it would only take the browser's time from the program, which then draws within a frame or two.
+(function (page, start, calls) {
   'use strict';
 
   var root = document.documentElement;
-  if (root.dataset.quorb || !window.quorbEarlyPictures) return;  // the program was quicker, or cannot start
+  // The program was quicker, or cannot start.
+  if (root.dataset.quorb || !window.quorbEarlyPictures) return;
   // A start shorter than this, from the start of the navigation, shows no sign.
   var signAfter = 500;
   // The calls that make the form's elements, and those that paint them, each with how many of its first
@@ -27,52 +29,63 @@
     });
   }
 
-  make(making);
-  // The program's own window is placed where this one is: the first place.
-  page.resetPlacement();
   var formId = own(calls.filter(function (call) { return call[0] === 'createForm'; })[0][1]);
-  var section = page.nodeOf(formId).form;
-  // Unseen until painted, out of the way of input and of screen readers, and named by nothing the
+  var section = null;
+  var sign = null;
+  var over = false;
+  // The window, made unseen: out of the way of input and of screen readers, and named by nothing the
   // program's own window is named by.
-  section.style.visibility = 'hidden';
-  section.inert = true;
-  section.setAttribute('aria-hidden', 'true');
-  section.removeAttribute('aria-labelledby');
-  delete section.dataset.form;
-  section.dataset.firstFrame = 'window';
-  Array.prototype.forEach.call(section.querySelectorAll('[id], [data-control]'), function (element) {
-    element.removeAttribute('id');
-    delete element.dataset.control;
-  });
+  function makeWindow() {
+    if (section) return;
+    make(making);
+    // The program's own window is placed where this one is: the first place.
+    page.resetPlacement();
+    section = page.nodeOf(formId).form;
+    section.style.visibility = 'hidden';
+    section.inert = true;
+    section.setAttribute('aria-hidden', 'true');
+    section.removeAttribute('aria-labelledby');
+    delete section.dataset.form;
+    section.dataset.firstFrame = 'window';
+    Array.prototype.forEach.call(section.querySelectorAll('[id], [data-control]'), function (element) {
+      element.removeAttribute('id');
+      delete element.dataset.control;
+    });
+  }
 
-  var sign = document.createElement('p');
-  sign.className = 'notice';
-  sign.dataset.firstFrame = 'sign';
-  sign.textContent = 'The Quorb is starting\u2026';
-  sign.style.cssText = 'position: fixed; left: 0; right: 0; margin: 0; top: ' +
-      (page.positionOf(section)[1] + section.outerSize[1] + 12) + 'px';
-  sign.hidden = true;
-  document.body.appendChild(sign);
-  var timer = setTimeout(function () { sign.hidden = false; }, Math.max(0, signAfter - performance.now()));
+  // The sign under the window, after the first moment.
+  var timer = setTimeout(function () {
+    if (over || start.arrived()) return;
+    makeWindow();
+    sign = document.createElement('p');
+    sign.className = 'notice';
+    sign.dataset.firstFrame = 'sign';
+    sign.textContent = 'The Quorb is starting\u2026';
+    sign.style.cssText = 'position: fixed; left: 0; right: 0; margin: 0; top: ' +
+        (page.positionOf(section)[1] + section.outerSize[1] + 12) + 'px';
+    document.body.appendChild(sign);
+  }, Math.max(0, signAfter - performance.now()));
 
   // The takeover: in the task that has painted the program's window, before the browser draws again.
   var observer = new MutationObserver(function () {
     if (!root.dataset.quorb) return;
     observer.disconnect();
+    over = true;
     clearTimeout(timer);
-    page.destroy(formId);
-    sign.remove();
+    if (section) page.destroy(formId);
+    if (sign) sign.remove();
   });
   observer.observe(root, {attributes: true, attributeFilter: ['data-quorb']});
 
   // The pictures for the screen's scale, then the whole window in one frame. The title strip's icon shows
   // as it comes, as it does in the program's window, which has it from the browser's memory then.
   page.picturesReady().then(function () {
-    if (!section.isConnected) return;
+    if (over || (!section && start.arrived())) return;
+    makeWindow();
     make(painting);
     section.style.visibility = '';
     root.dataset.quorbFirstFrame = 'drawn';
   }, function () {
     // A picture that does not come is the program's to report.
   });
-})(QuorbPage, QUORB_FIRST_FRAME_CALLS);
+})(QuorbPage, QuorbStart, QUORB_FIRST_FRAME_CALLS);

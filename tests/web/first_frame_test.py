@@ -124,7 +124,7 @@ class FirstFrameTest(unittest.TestCase):
                                    "return [w.getAttribute('aria-hidden'), w.inert, w.querySelectorAll('[id]').length,"
                                    " document.querySelectorAll('[data-form], [data-control]').length];"),
                              ["true", True, 0, 0])
-            b.wait_for(f"!document.querySelector('{SIGN}').hidden")
+            b.wait_for(f"document.querySelector('{SIGN}') && !document.querySelector('{SIGN}').hidden")
             sign = b.run(f"const r = document.querySelector('{SIGN}').getBoundingClientRect();"
                          "return [r.left, r.top, r.right, r.bottom];")
             before = b.screenshot()
