@@ -55,6 +55,6 @@ QUORB_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten python3 python3-pil)
 # Firefox ESR (driven over its own remote protocol), WebKitGTK's WebDriver with its small browser (in a
 # window under Xvfb, from QUORB_LINUX_PACKAGES, as Orca on the page is), PIL for the screenshots, and
 # the metric twin of the font the page asks for, which its labels are measured in; nginx, which the page
-# tests run through once with the configuration a host is given (packaging/web/nginx.conf).
+# tests run through once with the configuration a host is given (packaging/web/quorb.nginx.conf).
 QUORB_WEB_PACKAGES=(python3 python3-selenium chromium chromium-driver firefox-esr webkit2gtk-driver python3-pil
   fonts-liberation nginx)
