@@ -280,8 +280,9 @@ def main():
     out.append("")
     out.append("| ratio | median of pair ratios | ratio of medians | goal |")
     out.append("|---|---|---|---|")
-    # The ball's first paint is Quorb's first contentful paint: the first frame shows its window, caption and
-    # pictures at once, and nothing contentful comes before.
+    # The ball's first paint is Quorb's first contentful paint: the window, its caption and its pictures come
+    # at once (the page's first frame or the program's), and on 127.0.0.1 the starting line, the only other
+    # content, never shows. On a slow network it does: there the ball's frame is compared (below).
     for base, key, base_key, label, goal in (
             (BARE, "fcp", "fp", "the ball's first paint (first contentful paint) against the first paint", "≤ 1.0"),
             (BARE, "ball", "frame", "the ball's first frame against the marker's frame", ""),
