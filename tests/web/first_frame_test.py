@@ -119,6 +119,13 @@ class FirstFrameTest(unittest.TestCase):
                 b.before_load(WATCH_SIGN)
             b.load(server.url + "index.html")
             b.wait_for(DRAWN)
+            if name == "chromium":
+                # What Chromium gives screen readers: no window, box or button of the first frame's.
+                b.driver.execute_cdp_cmd("Accessibility.enable", {})
+                shown = [(n.get("role", {}).get("value"), n.get("name", {}).get("value", ""))
+                         for n in b.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+                         if not n.get("ignored")]
+                self.assertFalse([n for n in shown if n[0] in ("region", "textbox", "button", "image")], shown)
             # Out of a screen reader's way: the program's window is the only one it is told of.
             self.assertEqual(b.run("var w = document.querySelector('[data-first-frame=window]');"
                                    "return [w.getAttribute('aria-hidden'), w.inert, w.querySelectorAll('[id]').length,"
