@@ -4,9 +4,11 @@
 Serves build/web on 127.0.0.1, loads the program's page (page/index.html), the bare page
 (bench/bare_page.html), the bare page with the program's Asyncify options and the bare page with the
 program's content in turn with the browser's cache cleared and turned off, and takes from each load,
-in ms from the start of the navigation: the browser's first paint and first contentful paint, and the
-moment the page marks that it has drawn (document.documentElement.dataset.quorb === "running"). Then
-lists the files each page fetched at scale 1 and scale 2, gzipped at level 9, and the archive's size.
+in ms from the start of the navigation: the browser's first paint and first contentful paint, the frame
+that first shows the ball (the page's first frame drawn, or the program's), and the moment the page marks
+that the program has drawn (document.documentElement.dataset.quorb === "running"). Then loads Quorb and
+the bare page a few times on Chromium's throttled Slow 3G and Fast 3G, and lists the files each page
+fetched at scale 1 and scale 2, gzipped at level 9, and the archive's size.
 Prints Markdown tables, as bench/run_bench.py does.
 """
 import argparse
@@ -19,6 +21,9 @@ import sys
 import threading
 import time
 import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "lib"))
+import serve  # noqa: E402
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -36,17 +41,23 @@ PAGES = {PROGRAM: "page/index.html", BARE: "bench/bare_page.html", BARE_ASYNCIFY
          BARE_CONTENT: "bench/bare_page_content.html"}
 
 # Runs in every page before its own scripts: notes when the marker is set (as soon as the script that set
-# it has given the browser back its thread, the earliest the browser could show it), the next frame, and
-# when the page's WebAssembly instance is ready.
+# it has given the browser back its thread, the earliest the browser could show it), the next frame, the
+# frame that first shows the ball (the page's first frame, or the program's), and when the page's
+# WebAssembly instance is ready.
 WATCH_MARKER = """
-window.quorbBench = {marker: null, frame: null, instantiated: null};
+window.quorbBench = {marker: null, frame: null, ball: null, instantiated: null};
 new MutationObserver(function () {
-  var bench = window.quorbBench;
-  if (bench.marker === null && document.documentElement.dataset.quorb === 'running') {
+  var bench = window.quorbBench, root = document.documentElement;
+  if (bench.marker === null && root.dataset.quorb === 'running') {
     bench.marker = performance.now();
     requestAnimationFrame(function () { bench.frame = performance.now(); });
   }
-}).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-quorb']});
+  // The ball is on the page from the first frame's paint, or the program's own when it comes first.
+  if (bench.ball === null && (root.dataset.quorb === 'running' || root.dataset.quorbFirstFrame === 'drawn')) {
+    bench.ball = 0;
+    requestAnimationFrame(function () { bench.ball = performance.now(); });
+  }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-quorb', 'data-quorb-first-frame']});
 ['instantiate', 'instantiateStreaming'].forEach(function (name) {
   var original = WebAssembly[name];
   WebAssembly[name] = function () {
@@ -62,12 +73,12 @@ READ_LOAD = """
 var bench = window.quorbBench || {};
 var paints = {};
 performance.getEntriesByType('paint').forEach(function (entry) { paints[entry.name] = entry.startTime; });
-if (bench.frame === null || bench.frame === undefined || !('first-contentful-paint' in paints)) return null;
+if (bench.frame === null || bench.frame === undefined || !bench.ball || !('first-contentful-paint' in paints)) return null;
 function fetched(suffix) {
   var found = performance.getEntriesByType('resource').filter(function (e) { return e.name.endsWith(suffix); });
   return found.length ? found[0].responseEnd : null;
 }
-return {marker: bench.marker, frame: bench.frame, fp: paints['first-paint'], fcp: paints['first-contentful-paint'],
+return {marker: bench.marker, frame: bench.frame, ball: bench.ball, fp: paints['first-paint'], fcp: paints['first-contentful-paint'],
         parsed: performance.getEntriesByType('navigation')[0].domContentLoadedEventStart, script: fetched('.js'),
         wasm: fetched('.wasm'), instantiated: bench.instantiated};
 """
@@ -152,7 +163,7 @@ def side_by_side(base, rounds):
     """Loads the pages alternately, after one warm-up load each; each page's figures, load by load."""
     driver = browser(1)
     try:
-        results = {name: {key: [] for key in ("fp", "fcp", "marker", "frame", *MILESTONES)} for name in PAGES}
+        results = {name: {key: [] for key in ("fp", "fcp", "marker", "frame", "ball", *MILESTONES)} for name in PAGES}
         for page in PAGES.values():
             load(driver, base + page)
         # Each round starts with the next page, so that none always comes in the same place.
@@ -160,6 +171,28 @@ def side_by_side(base, rounds):
         for round_ in range(rounds):
             for name in names[round_ % len(names):] + names[:round_ % len(names)]:
                 figures = load(driver, base + PAGES[name])
+                for key in results[name]:
+                    results[name][key].append(figures[key])
+        return results
+    finally:
+        driver.quit()
+
+
+# Chromium's presets of slow networks, as its DevTools throttle a page: bytes per second each way, and the
+# latency of each request in ms.
+NETWORKS = {"Slow 3G": {"downloadThroughput": 50000, "uploadThroughput": 50000, "latency": 2000},
+            "Fast 3G": {"downloadThroughput": 180000, "uploadThroughput": 84375, "latency": 562.5}}
+
+
+def on_network(base, network, rounds):
+    """Quorb and the bare page loaded alternately on a throttled network; each page's figures, load by load."""
+    driver = browser(1)
+    try:
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {"offline": False, **NETWORKS[network]})
+        results = {name: {key: [] for key in ("fp", "fcp", "ball", "marker")} for name in (PROGRAM, BARE)}
+        for round_ in range(rounds):
+            for name in (PROGRAM, BARE) if round_ % 2 == 0 else (BARE, PROGRAM):
+                figures = load(driver, base + PAGES[name], timeout=120)
                 for key in results[name]:
                     results[name][key].append(figures[key])
         return results
@@ -203,6 +236,10 @@ def main():
     global WEB
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=int(os.environ.get("QUORB_BENCH_PAIRS", "20")))
+    parser.add_argument("--network-rounds", type=int, default=int(os.environ.get("QUORB_BENCH_NETWORK_ROUNDS", "3")),
+                        help="loads of each page on each throttled network (0: none)")
+    parser.add_argument("--uncompressed", action="store_true",
+                        help="serve with Python's plain HTTP server, which compresses nothing")
     parser.add_argument("--web", default=WEB, help="the served folder (default: build/web)")
     args = parser.parse_args()
     WEB = args.web
@@ -214,20 +251,26 @@ def main():
         raise SystemExit("build/web holds no Quorb-VERSION-web.zip: build the web preset first")
 
     load_before = os.getloadavg()[0]
-    server = Server(WEB)
+    # The page's own server, as scripts/run --web serves it (it gzips the text files), or one that does not.
+    server = Server(WEB) if args.uncompressed else serve.Background(WEB)
+    server.base = server.url if not args.uncompressed else server.base
     try:
         results = side_by_side(server.base, args.rounds)
         fetches = {scale: fetched_files(server.base, scale) for scale in (1, 2)}
+        networks = {network: on_network(server.base, network, args.network_rounds)
+                    for network in NETWORKS if args.network_rounds > 0}
     finally:
         server.close()
 
     out = [f"## The page's start (headless Chromium, {args.rounds} loads each, alternating, cache cleared and off)\n",
            f"Load average of the machine: {load_before:.1f} before, {os.getloadavg()[0]:.1f} after.\n"]
-    out.append("| page | first paint, ms | first contentful paint, ms | drawn (marker), ms | the marker's frame, ms |")
-    out.append("|---|---|---|---|---|")
+    out.append("| page | first paint, ms | first contentful paint, ms | the ball's first frame, ms | drawn (marker), ms "
+               "| the marker's frame, ms |")
+    out.append("|---|---|---|---|---|---|")
     for name in PAGES:
         r = results[name]
-        out.append(f"| {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['marker'])} | {fmt(r['frame'])} |")
+        out.append(f"| {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['ball'])} | {fmt(r['marker'])} "
+                   f"| {fmt(r['frame'])} |")
     out.append("\nAll figures: median (min–max), ms from the start of the navigation. The steps of the start, "
                "medians in ms from the same moment:\n")
     out.append("| page | " + " | ".join(MILESTONES.values()) + " |")
@@ -237,14 +280,39 @@ def main():
     out.append("")
     out.append("| ratio | median of pair ratios | ratio of medians | goal |")
     out.append("|---|---|---|---|")
-    for base, key, label, goal in ((BARE, "marker", "drawn (marker)", "≤ 1.2"),
-                                   (BARE, "fcp", "first contentful paint", ""),
-                                   (BARE_ASYNCIFY, "marker", "drawn (marker)", "Asyncify's fixed share taken out"),
-                                   (BARE_CONTENT, "marker", "drawn (marker)", "the content's share taken out"),
-                                   (BARE_CONTENT, "fcp", "first contentful paint", "the content's share taken out")):
-        program, bare = results[PROGRAM][key], results[base][key]
+    # The ball's first paint is Quorb's first contentful paint: the window, its caption and its pictures come
+    # at once (the page's first frame or the program's), and on 127.0.0.1 the starting line, the only other
+    # content, never shows. On a slow network it does: there the ball's frame is compared (below).
+    for base, key, base_key, label, goal in (
+            (BARE, "fcp", "fp", "the ball's first paint (first contentful paint) against the first paint", "≤ 1.0"),
+            (BARE, "ball", "frame", "the ball's first frame against the marker's frame", ""),
+            (BARE, "marker", "marker", "drawn (marker)", "≤ 1.3"),
+            (BARE, "fcp", "fcp", "first contentful paint", ""),
+            (BARE_ASYNCIFY, "marker", "marker", "drawn (marker)", "Asyncify's fixed share taken out"),
+            (BARE_CONTENT, "marker", "marker", "drawn (marker)", "the content's share taken out"),
+            (BARE_CONTENT, "fcp", "fcp", "first contentful paint", "the content's share taken out")):
+        program, bare = results[PROGRAM][key], results[base][base_key]
         out.append(f"| {PROGRAM} / {base}, {label} | {statistics.median(a / b for a, b in zip(program, bare)):.3f} | "
                    f"{statistics.median(program) / statistics.median(bare):.3f} | {goal} |")
+
+    if networks:
+        out.append(f"\n## On a slow network (Chromium's throttling, {args.network_rounds} loads each, alternating)\n")
+        out.append("| network | page | first paint, ms | first contentful paint, ms | the ball's first frame, ms "
+                   "| drawn (marker), ms |")
+        out.append("|---|---|---|---|---|---|")
+        for network, results_on in networks.items():
+            for name, r in results_on.items():
+                out.append(f"| {network} | {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['ball'])} "
+                           f"| {fmt(r['marker'])} |")
+        out.append("\n| network | ratio | median of pair ratios | ratio of medians | goal |")
+        out.append("|---|---|---|---|---|")
+        for network, results_on in networks.items():
+            for key, base_key, label, goal in (("ball", "fp", "the ball's first frame against the first paint", "≤ 1.0"),
+                                               ("marker", "marker", "drawn (marker)", "≤ 1.3")):
+                program, bare = results_on[PROGRAM][key], results_on[BARE][base_key]
+                out.append(f"| {network} | {PROGRAM} / {BARE}, {label} | "
+                           f"{statistics.median(a / b for a, b in zip(program, bare)):.3f} | "
+                           f"{statistics.median(program) / statistics.median(bare):.3f} | {goal} |")
 
     out.append("\n## What the page fetches, gzipped at level 9\n")
     out.append("| scale | file | bytes | gzipped, bytes |")

@@ -101,8 +101,10 @@
   page.loadPictures = function () {
     watchRatio();
     window.addEventListener('resize', ratioChanged);
-    return loadSet(setFor(ratio())).promise;
+    return page.picturesReady();
   };
+  // The set for this screen's scale, fetched if it has not been: a promise of its arrival.
+  page.picturesReady = function () { return loadSet(setFor(ratio())).promise; };
 
   page.beginPaint = function (id, back, backStd) {
     var element = page.nodeOf(id);
