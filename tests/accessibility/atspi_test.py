@@ -224,6 +224,11 @@ class AtspiTest(unittest.TestCase):
             (event.type, event.source.name, event.any_data if isinstance(event.any_data, str) else None))
         pyatspi.Registry.registerEventListener(listener, "object:text-changed")
         self.addCleanup(pyatspi.Registry.deregisterEventListener, listener, "object:text-changed")
+        # What a reader hears by itself: an object of the notification role shown, named by its text.
+        self.shown = []
+        shown = lambda event: self.shown.append((event.source.getRoleName(), event.source.name)) if event.detail1 else None
+        pyatspi.Registry.registerEventListener(shown, "object:state-changed:showing")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, shown, "object:state-changed:showing")
 
     def picture(self, name):
         node = find(self.program.main, "image", name)
@@ -240,6 +245,7 @@ class AtspiTest(unittest.TestCase):
         answer = self.answer()
         before = text_of(answer)
         self.events.clear()
+        self.shown.clear()
         self.assertTrue(press(self.picture(picture_name)))
         shown = wait_until(lambda: text_of(answer) if text_of(answer) != before else None)
         self.assertIsNotNone(shown, "no new answer after pressing " + picture_name)
@@ -316,11 +322,13 @@ class AtspiTest(unittest.TestCase):
                         "the shake ran inside the screen reader's call")
 
     def test_each_answer_is_announced_once_on_the_answer(self):
+        # Each consultation's, the second too: a notification still showing the last answer is not heard again.
         for picture in [NAMES["Sign"], NAMES["BallBottom"]]:
             with self.subTest(picture=picture):
                 shown = self.consult(picture)
                 inserted = [(name, data) for kind, name, data in self.events if kind == "object:text-changed:insert"]
                 self.assertEqual(inserted, [(NAMES["txtAnswear"], shown)])
+                self.assertEqual([name for role, name in self.shown if role == "notification"], [shown])
 
     def test_a_locked_main_refuses_the_press_until_help_is_closed(self):
         # Help comes from the pop-up menu, which only the right button opens; a pop-up is not in the tree,

@@ -104,4 +104,23 @@ TEST_F(Keys, ALockedMainTakesNoKey) {
   EXPECT_EQ(main->txtAnswear.text(), "");
 }
 
+// The program may end while its menu is up; a key that reaches the sink afterwards, before the forms are
+// gone, runs no handler: no consultation, no menu.
+TEST_F(Keys, AKeyAfterTheProgramEndedIsNotTaken) {
+  std::vector<bool> taken;
+  ft::duringNextModal([&] {
+    forms::End();
+    for (const forms::Key key : {forms::Key::Return, forms::Key::ContextMenu}) {
+      taken.push_back(forms::events::keyDown(main->txtGetFocas, key));
+    }
+  });
+  ft::answerMenu(-1);
+  ft::press(*main, 224, 320, forms::vbRightButton);
+  ft::settle();
+  EXPECT_TRUE(forms::ended());
+  EXPECT_EQ(taken, (std::vector<bool>{false, false}));
+  EXPECT_EQ(draws.reseeds, 0u);
+  EXPECT_EQ(ft::lastMenu().count, 1);
+}
+
 }  // namespace

@@ -28,6 +28,9 @@ case_ 'Quorb: Run-time error: no display to open (neither DISPLAY nor WAYLAND_DI
 case_ 'Quorb: Run-time error: could not connect to the X display ":5999"' DISPLAY=:5999
 case_ 'Quorb: Run-time error: no Wayland compositor at "wayland-quorb"' \
   XDG_RUNTIME_DIR="$work" WAYLAND_DISPLAY=wayland-quorb QT_QPA_PLATFORM=wayland
+# Each of Qt's Wayland platforms needs the compositor, whichever it is named by.
+case_ 'Quorb: Run-time error: no Wayland compositor at "wayland-quorb"' \
+  XDG_RUNTIME_DIR="$work" WAYLAND_DISPLAY=wayland-quorb QT_QPA_PLATFORM=wayland-egl
 # Both named, neither there: the one tried, and why X was passed over.
 case_ 'Quorb: Run-time error: no Wayland compositor at "wayland-quorb"; could not connect to the X display ":5999"' \
   XDG_RUNTIME_DIR="$work" WAYLAND_DISPLAY=wayland-quorb DISPLAY=:5999

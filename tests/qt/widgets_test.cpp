@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "help_window/help_form.h"
 #include "oracle/oracle.h"
 #include "program_fixture.h"
+#include "support/scripted_draws.h"
 #include "support/tab_sample.h"
 
 namespace {
@@ -232,6 +234,45 @@ TEST_F(MainWidgets, EnterOrSpaceOnTheFocusedBackClosesHelp) {
     ft::settle();
     EXPECT_EQ(forms::loadedForms().size(), 1u) << "key " << static_cast<int>(key);
     EXPECT_TRUE(main->Enabled());
+  }
+}
+
+// The sink as Qt hands it keys: the keypad's Enter comes with the keypad modifier and consults as Return does;
+// a held key's repeats do not, so that a held Return consults once.
+TEST_F(MainWidgets, ReturnAndTheKeypadsEnterConsultOncePerPressNotPerRepeat) {
+  struct Stroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool repeat;
+  };
+  const struct {
+    const char* name;
+    std::vector<Stroke> strokes;
+    std::size_t consultations;
+  } cases[] = {
+      {"Return", {{Qt::Key_Return, Qt::NoModifier, false}}, 1},
+      {"the keypad's Enter", {{Qt::Key_Enter, Qt::KeypadModifier, false}}, 1},
+      {"Return held", {{Qt::Key_Return, Qt::NoModifier, false}, {Qt::Key_Return, Qt::NoModifier, true},
+                       {Qt::Key_Return, Qt::NoModifier, true}}, 1},
+      {"the keypad's Enter held", {{Qt::Key_Enter, Qt::KeypadModifier, false}, {Qt::Key_Enter, Qt::KeypadModifier, true}}, 1},
+  };
+  // Each consultation draws once: the answers alternate, so that none draws the one on display.
+  ScriptedDraws draws{{drawFor(3), drawFor(9)}};
+  for (const auto& [name, strokes, consultations] : cases) {
+    SCOPED_TRACE(name);
+    const std::size_t before = draws.reseeds;
+    QWidget* sink = widget(main->txtGetFocas);
+    for (const Stroke& stroke : strokes) {
+      QKeyEvent press(QEvent::KeyPress, stroke.key, stroke.modifiers, QString(), stroke.repeat);
+      QApplication::sendEvent(sink, &press);
+      ft::settle();
+    }
+    QKeyEvent release(QEvent::KeyRelease, strokes.front().key, strokes.front().modifiers);
+    QApplication::sendEvent(sink, &release);
+    ft::settle();
+    EXPECT_EQ(draws.reseeds - before, consultations);
+    EXPECT_EQ(forms::focusedControl(), &main->txtGetFocas);
+    EXPECT_EQ(main->txtGetFocas.text(), "");
   }
 }
 

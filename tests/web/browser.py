@@ -138,10 +138,11 @@ class Browser:
                                     {"type": "pointerUp", "button": b}]}])
 
     def clicks(self, points, pause_ms, button="left"):
-        """Real presses and releases of a button at each viewport point in turn, pause_ms apart."""
-        b = BUTTONS[button]
+        """Real presses and releases of a button at each viewport point in turn, pause_ms apart; a point
+        (x, y, button) is pressed with its own button."""
         steps = []
-        for x, y in points:
+        for x, y, *own in points:
+            b = BUTTONS[own[0] if own else button]
             steps += [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport", "duration": 0},
                       {"type": "pointerDown", "button": b}, {"type": "pointerUp", "button": b},
                       {"type": "pause", "duration": int(pause_ms)}]

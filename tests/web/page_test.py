@@ -63,9 +63,11 @@ return {view: [d.scrollLeft, d.scrollTop, d.clientWidth, d.clientHeight], extent
 """
 
 
-# Records Main's position at every animation frame and every position the page writes into its style,
-# and the frame by which the answer box, empty until then, shows an answer; returns once two frames are
-# recorded, so that what the test does next starts after the first.
+# Records Main's position as each frame paints it and every position the page writes into its style, the
+# frame by which the answer box, empty until then, shows an answer, and the frame by which the pop-up menu
+# shows; returns once two frames are recorded, so that what the test does next starts after the first. A
+# position is read once all of the frame's animation-frame callbacks have run and the page is laid out for
+# the paint: by a resize observation of a probe that each frame's callback resizes.
 RECORDER = """
 const main = document.querySelector(arguments[0]);
 const box = main.querySelector('textarea[data-control=txtAnswear]');
@@ -77,10 +79,24 @@ new MutationObserver((changes) => {
   record.writes.push(at(main.getAttribute('style')));
 }).observe(main, {attributes: true, attributeFilter: ['style'], attributeOldValue: true});
 const started = arguments[arguments.length - 1];
-const frame = () => { record.frames.push([parseFloat(main.style.left), parseFloat(main.style.top)]);
-                      if (record.answerAt === undefined && box.value) record.answerAt = record.frames.length;
-                      if (record.frames.length === 2) started();
-                      if (!record.stop) requestAnimationFrame(frame); };
+const probe = document.createElement('div');
+probe.style.cssText = 'position: fixed; left: 0; top: 0; width: 1px; height: 1px; visibility: hidden;';
+document.body.appendChild(probe);
+const painted = new ResizeObserver(() => {
+  if (record.stop) return;
+  record.frames.push([parseFloat(main.style.left), parseFloat(main.style.top)]);
+  if (record.answerAt === undefined && box.value) record.answerAt = record.frames.length;
+  if (record.menuAt === undefined && document.querySelector('[role=menu].popup-menu')) {
+    record.menuAt = record.frames.length;
+  }
+  if (record.frames.length === 2) started();
+});
+painted.observe(probe);
+const frame = () => {
+  if (record.stop) { painted.disconnect(); probe.remove(); return; }
+  probe.style.width = (probe.style.width === '1px' ? 2 : 1) + 'px';
+  requestAnimationFrame(frame);
+};
 requestAnimationFrame(frame);
 """
 
@@ -237,11 +253,12 @@ class PageTest(unittest.TestCase):
             mask.paste(255, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
         for x, y, w, h in COVERED:
             mask.paste(0, (x * scale, y * scale, (x + w) * scale, (y + h) * scale))
-        difference = ImageChops.difference(got, expected).convert("L")
+        # Drawn one device pixel to one, each pixel is the set's own.
+        difference = ImageChops.difference(got, expected)
         compared = sum(1 for m in mask.getdata() if m)
-        off = sum(1 for d, m in zip(difference.getdata(), mask.getdata()) if m and d > 24)
-        print(f"{name}: {off} of {compared} picture pixels differ by more than 24")
-        if off > compared // 200:
+        off = sum(1 for d, m in zip(difference.getdata(), mask.getdata()) if m and max(d))
+        print(f"{name}: {off} of {compared} picture pixels differ from the set's")
+        if off:
             self.save(got, f"client-{name}")
             self.save(expected, f"expected-{name}")
             self.fail(f"{name}: {off} of {compared} pixels differ from the pictures (screenshots in {OUT})")
@@ -260,6 +277,19 @@ class PageTest(unittest.TestCase):
                       + ", ".join(f"{name} {size}" for name, size in fetched))
                 self.assertEqual(sorted(name for name, _ in fetched),
                                  sorted(name + SETS[scale] + ".png" for name, _ in PICTURES))
+
+    def test_a_ratio_just_above_a_sets_takes_the_next_larger_set(self):
+        # Between two sets, the larger one is drawn scaled down: the smaller scaled up would be blurred.
+        scales = drawn_scales()
+        for below, expected in ((scales[0], scales[1]), (scales[-2], scales[-1])):
+            with self.subTest(ratio=below + 0.05), browser.start(BROWSER, scale=below + 0.05) as b:
+                self.start(b)
+                # Firefox rounds the ratio to its own units of a CSS px: 1.05 comes as 1.053.
+                seen = b.run("return window.devicePixelRatio;")
+                self.assertTrue(below < seen < below + 0.1, f"the ratio {seen} is not just above {below}")
+                b.wait_for("document.querySelector('[data-control=Picture1]').dataset.painted")
+                self.assertEqual(sorted(name for name, _ in b.run(FETCHED)),
+                                 sorted(name + SETS[expected] + ".png" for name, _ in PICTURES))
 
     def test_every_answer_fits_the_answer_box_at_scales_1_to_3(self):
         # The box shows no scroll bars: what its lines need beyond its client area is cut off. Each
@@ -343,12 +373,23 @@ class PageTest(unittest.TestCase):
                              f"the menu at {menu[:2]}, the press at {(left + BALL[0], top + BALL[1])}")
         self.assertEqual(self.context_menus(), [True], "the browser's own menu was not kept from opening")
         self.save(self.browser.screenshot(), "menu")
-        self.browser.key("Escape")
-        self.browser.wait_for("!document.querySelector('[role=menu].popup-menu')")
+        # Escape dismisses it, and so does a press outside it, which does nothing else.
+        for name, dismiss in (("Escape", lambda: self.browser.key("Escape")),
+                              ("a press outside", lambda: self.browser.press(4, 4))):
+            with self.subTest(dismissed_by=name):
+                if name != "Escape":
+                    # 10 px from the last press, so that it is no double-click's second.
+                    self.press_in_client(BALL[0] + 10, BALL[1], button="right")
+                    self.browser.wait_for("document.querySelector('[role=menu].popup-menu')")
+                dismiss()
+                self.browser.wait_for("!document.querySelector('[role=menu].popup-menu')", timeout=5)
+                self.assertIsNone(self.rect(HELP))
+                self.assertEqual(self.answer(), "")
+                self.assertEqual(self.focused()[0], "txtGetFocas")
         # Nor does it open on the title strip, where the program has no menu.
         self.press_centre(f"{MAIN} > .title-strip .caption", button="right")
-        self.browser.wait_for("window.quorbContextMenus.length === 2")
-        self.assertEqual(self.context_menus(), [True, True], "the browser's own menu on the title strip")
+        self.browser.wait_for("window.quorbContextMenus.length === 3")
+        self.assertEqual(self.context_menus(), [True, True, True], "the browser's own menu on the title strip")
         self.assertIsNone(self.rect("[role=menu].popup-menu"))
 
         self.open_menu_by_press()
@@ -524,6 +565,31 @@ class PageTest(unittest.TestCase):
                 frames = [tuple(p) for p in self.recorded(settle_frames=45)["frames"]]
                 shaken = sum(1 for a, b in zip(frames, frames[1:]) if a != b)
                 self.assertEqual(shaken, consultations * moves, f"{name}: moves {shaken}, {moves} a consultation")
+
+    def test_presses_during_a_shake_are_taken_in_turn(self):
+        # A left press on the ball and then a right press, both while a shake runs: the second consultation
+        # comes first, then the menu.
+        self.start()
+        moves = texts.shake_moves(BUILD)
+        left, top, _, _ = self.client()
+        self.record()
+        self.press_in_client(*BALL)
+        self.browser.wait_for("new Set(window.quorbRecord.frames.map(String)).size > 1")
+        self.browser.run("window.quorbPressedAt = []; addEventListener('mousedown',"
+                         " () => window.quorbPressedAt.push(window.quorbRecord.frames.length), true);")
+        # 10 px apart, so that the second left press is no double-click's second.
+        self.browser.clicks([(left + BALL[0] + 10, top + BALL[1]), (left + BALL[0] + 10, top + BALL[1], "right")], 30)
+        self.browser.wait_for("window.quorbRecord.menuAt !== undefined")
+        record = self.recorded()
+        pressed = self.browser.run("return window.quorbPressedAt;")
+        self.assertEqual(len(pressed), 2)
+        self.assertLess(max(pressed), record["answerAt"], "the presses came after the first shake")
+        frames = [tuple(p) for p in record["frames"][:record["menuAt"]]]
+        shaken = sum(1 for a, b in zip(frames, frames[1:]) if a != b)
+        self.assertEqual(shaken, 2 * moves, f"moves before the menu showed, {moves} a consultation")
+        self.assertEqual(self.menu_items(), ["Help", "Exit"])
+        self.browser.key("Escape")
+        self.browser.wait_for("!document.querySelector('[role=menu].popup-menu')")
 
     def test_help_text_fits_its_label(self):
         self.start()

@@ -295,6 +295,35 @@ TEST_F(Win32Backend, NoPositionOfTheShakeIsHeldLessThanOneDisplayFrame) {
   }
 }
 
+// The frame counts from the start of its move: the time the window system took to carry the move out is
+// not waited again. The wait is read from the timer the hold sets, through a stand-in for the system's
+// SetWaitableTimer that calls on to it: what it is asked to wait can only be less than the frame left after
+// the move's start when this test took the time, however long the hold took to get there.
+std::vector<LONGLONG> timerWaits;  // relative due times, in units of 100 ns
+BOOL(WINAPI* systemSetWaitableTimer)(HANDLE, const LARGE_INTEGER*, LONG, PTIMERAPCROUTINE, LPVOID, BOOL) = nullptr;
+BOOL WINAPI setWaitableTimerStandIn(HANDLE timer, const LARGE_INTEGER* due, LONG period, PTIMERAPCROUTINE routine,
+                                    LPVOID argument, BOOL resume) {
+  timerWaits.push_back(-due->QuadPart);
+  return systemSetWaitableTimer(timer, due, period, routine, argument, resume);
+}
+
+TEST_F(Win32Backend, AFrameIsHeldFromTheStartOfItsMove) {
+  const LONGLONG period = refreshTicks(hwndOf(*main));
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  timerWaits.clear();
+  systemSetWaitableTimer = replaceImport("kernel32.dll", "SetWaitableTimer", &setWaitableTimerStandIn);
+  ASSERT_NE(systemSetWaitableTimer, nullptr);
+  // A move that took half a frame to carry out: half a frame is left.
+  const LONGLONG now = ticksNow();
+  main->native()->moveStart = now - period / 2;
+  forms::holdFrame(*main);
+  replaceImport("kernel32.dll", "SetWaitableTimer", systemSetWaitableTimer);
+  ASSERT_EQ(timerWaits.size(), 1u) << "the hold waits on a timer";
+  EXPECT_LE(timerWaits[0] * frequency.QuadPart / 10000000, period / 2)
+      << "waited " << timerWaits[0] * frequency.QuadPart / 10000000 * 1000 / period << " thousandths of a frame";
+}
+
 // "Show animations in Windows" turned off for as long as it lives, and put back as it was: the tests
 // that use it are about that setting. fWinIni 0: the session's value only, nothing written to the profile.
 class AnimationsOff {

@@ -26,7 +26,8 @@ bool systemSaysHighContrast() {
 
 // Wine has no high contrast to switch on: it refuses SPI_SETHIGHCONTRAST, and SPI_GETHIGHCONTRAST always
 // answers off. While this object lives, the system answers on to this program instead: its import of
-// SystemParametersInfoW, through which the backend asks too, leads to a stand-in.
+// SystemParametersInfoW, through which the backend asks too, leads to a stand-in, which refuses a structure
+// whose cbSize is not its size, as the system does.
 class HighContrastOn {
  public:
   using Procedure = BOOL(WINAPI*)(UINT, UINT, void*, UINT);
@@ -46,6 +47,10 @@ class HighContrastOn {
   static BOOL WINAPI standIn(UINT action, UINT parameter, void* data, UINT flags) {
     if (action != SPI_GETHIGHCONTRAST || data == nullptr) return system_(action, parameter, data, flags);
     auto* contrast = static_cast<HIGHCONTRASTW*>(data);
+    if (contrast->cbSize != sizeof *contrast) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
     contrast->dwFlags = HCF_AVAILABLE | HCF_HIGHCONTRASTON;
     contrast->lpszDefaultScheme = nullptr;
     return TRUE;

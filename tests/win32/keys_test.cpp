@@ -129,6 +129,40 @@ TEST_F(Win32Keys, ReturnOnTheSinkConsultsOnceHoweverLongItIsHeld) {
   EXPECT_EQ(draws.reseeds, 2u);
 }
 
+// With Ctrl or Alt held, Return and the menu key are the window's: no consultation, no program menu. The
+// modifier is held in the thread's key state, which the window system's key state reads; a key with Alt
+// held comes as a system key, as the system sends it. (Shift+F10 with either is left out: the window's
+// default handling opens the program's menu for it as for Shift+F10 alone.)
+TEST_F(Win32Keys, WithCtrlOrAltHeldReturnAndTheMenuKeyAreNotTaken) {
+  const struct {
+    const char* name;
+    BYTE modifier;
+    WPARAM key;
+  } cases[] = {
+      {"Ctrl+Return", VK_CONTROL, VK_RETURN},
+      {"Ctrl+menu key", VK_CONTROL, VK_APPS},
+      {"Alt+Return", VK_MENU, VK_RETURN},
+      {"Alt+menu key", VK_MENU, VK_APPS},
+  };
+  HWND sink = hwndOf(main->txtGetFocas);
+  for (const auto& stroke : cases) {
+    SCOPED_TRACE(stroke.name);
+    BYTE state[256] = {};
+    state[stroke.modifier] = 0x80;
+    ASSERT_TRUE(SetKeyboardState(state));
+    const bool alt = stroke.modifier == VK_MENU;
+    const LPARAM context = alt ? 0x20000001 : 0x00000001;
+    PostMessageW(sink, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, stroke.key, context);
+    PostMessageW(sink, alt ? WM_SYSKEYUP : WM_KEYUP, stroke.key, context | static_cast<LPARAM>(0xC0000000));
+    runLoop();
+    BYTE released[256] = {};
+    SetKeyboardState(released);
+    EXPECT_EQ(draws.reseeds, 0u);
+    EXPECT_EQ(ft::lastMenu().count, 0);
+    EXPECT_TRUE(main->txtAnswear.text().empty());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

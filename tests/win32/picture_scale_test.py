@@ -183,6 +183,16 @@ print(f"{dpi} dpi: {len(differing)} of {compared} pixels differ by more than {to
       f" (largest {max(differing, default=0)}, mean {mean:.2f} of 255)")
 if differing:
     failures.append(f"{len(differing)} pixels are not the set's; see difference.png")
+# Averaged, each mean goes to the nearest level: a channel is one off only where its mean lies so close to
+# halfway between two levels that the order of the sums tips it (about 1 in 100 here, the program's below
+# this test's). Means cut off to the level below instead leave about 1 in 5 below.
+if SET_DPI != dpi:
+    pairs = [(s, e) for s, e, m in zip(shown.getdata(), expected.getdata(), mask.getdata()) if m]
+    below = sum(1 for s, e in pairs for c in range(3) if s[c] < e[c])
+    above = sum(1 for s, e in pairs for c in range(3) if s[c] > e[c])
+    print(f"{dpi} dpi: of {3 * compared} channels {below} are below the nearest level, {above} above")
+    if max(below, above) > 3 * compared // 20:
+        failures.append(f"{below} channels below and {above} above the nearest level: the means are not rounded")
 
 # The outline at the joins, against the circle the ball is drawn as. Row by row the estimate wanders by up
 # to a quarter of a pixel even where nothing is joined (the 256 colours of each picture hold few of the
