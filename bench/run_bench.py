@@ -181,7 +181,9 @@ def start_programs():
     programs[SAME_CONTENT] = [parts, "--text", "--pictures", "--edits", "--icon"]
     if not qpa_platform_chosen():
         # Where Qt chooses Wayland for a bare window and Quorb runs through X, the same windows through X
-        # as well, to tell the platform's share from ours.
+        # as well, to tell the platform's share from ours; and Quorb told its platform, which leaves out
+        # its own check of the session.
+        programs["Quorb" + THROUGH_X] = (programs["Quorb"], {"QT_QPA_PLATFORM": "xcb"})
         programs[ONE_LINE + THROUGH_X] = (programs[ONE_LINE], {"QT_QPA_PLATFORM": "xcb"})
         programs[SAME_CONTENT + THROUGH_X] = (programs[SAME_CONTENT], {"QT_QPA_PLATFORM": "xcb"})
     return programs
@@ -251,7 +253,8 @@ def start_tables(session, results, pairs):
     if ONE_LINE + THROUGH_X in results:
         goals = {**{name: "on Qt's own choice of platform" for name in goals},
                  **{name + THROUGH_X: goal for name, goal in goals.items()}}
-    for base, goal in (*goals.items(), ("bare Qt window", "the toolkit's least"), ("bare Xlib window", "floor")):
+    for base, goal in (*goals.items(), ("Quorb" + THROUGH_X, "the platform check's share"),
+                       ("bare Qt window", "the toolkit's least"), ("bare Xlib window", "floor")):
         if base in results:
             out.append(f"| Quorb / {base} | {median_pair_ratio(results, 'Quorb', base, 'ms'):.3f} | "
                        f"{ratio_of_medians(results, 'Quorb', base, 'ms'):.3f} | "
@@ -439,7 +442,8 @@ def windows_figures(pairs):
                 fair: os.path.join(bench, "bare_win32_controls.exe"),
                 "bare Win32 window": os.path.join(bench, "bare_win32.exe")}
     holds = os.path.join(bench, "frame_hold_bench.exe")
-    if not (shutil.which("wine") and all(os.path.exists(p) for p in [*programs.values(), holds])):
+    parts = os.path.join(bench, "start_parts.exe")
+    if not (shutil.which("wine") and all(os.path.exists(p) for p in [*programs.values(), holds, parts])):
         return lines, None
     session = WineSession()
     try:
@@ -456,6 +460,7 @@ def windows_figures(pairs):
                     raise RuntimeError(f"{program} did not report a paint")
                 times[name]["paint"].append((int(painted[0].split()[1]) - start) / 1e6)
                 times[name]["exit"].append((end - start) / 1e6)
+        steps = start_parts(session, parts, pairs)
         frame_holds = read_frame_holds(session.run(holds)[0])
         together = [read_frame_holds(text) for text in session.run_together(holds, LOADED_INSTANCES)]
         frame_holds = (frame_holds, together)
@@ -477,7 +482,55 @@ def windows_figures(pairs):
                      f"{statistics.median(a / b for a, b in zip(paint['Quorb.exe'], paint[base])):.3f} | "
                      f"{statistics.median(paint['Quorb.exe']) / statistics.median(paint[base]):.3f} | "
                      f"{statistics.median(a / b for a, b in zip(exit_['Quorb.exe'], exit_[base])):.3f} | {goal} |")
+    lines.extend(start_parts_table(steps, pairs))
     return lines, frame_holds
+
+
+# The steps start_parts.exe times, in the order it prints them, with what each one is.
+START_PARTS = {
+    "icon_loaded": "the icon loaded at the large and the small size (what the form class carries)",
+    "window_with_class_icon_shown": "a form-like window made, shown and painted, the icon in its class",
+    "window_without_icon_shown": "the same window without an icon, and the icon set on it once painted",
+    "icon_set_after_paint": "of which: the icon set on the window afterwards (two WM_SETICON)",
+    "pictures_decoded_8bit_dib": "the four pictures decoded as the backend keeps them: run-length encoded "
+                                 "resources into 8-bit DIB sections",
+    "pictures_first_copy_8bit_dib": "their first copy to a shown window (BitBlt)",
+    "pictures_copy_8bit_dib": "their second copy",
+    "pictures_decoded_32bit_dib": "the same resources decoded into 32-bit DIB sections, the screen's format",
+    "pictures_first_copy_32bit_dib": "their first copy",
+    "pictures_copy_32bit_dib": "their second copy",
+    "pictures_decoded_screen_bitmap": "the same resources decoded into bitmaps of the screen (CreateDIBitmap)",
+    "pictures_first_copy_screen_bitmap": "their first copy",
+    "pictures_copy_screen_bitmap": "their second copy",
+    "pictures_first_copy_stored_rows": "uncompressed 8-bit rows drawn straight from memory (SetDIBitsToDevice), "
+                                       "no bitmap made: first copy",
+    "pictures_copy_stored_rows": "their second copy",
+}
+
+
+def start_parts(session, program, runs):
+    """What the pictures and the icon cost in a fresh process, each way in both orders: {step: {order: [µs]}}."""
+    steps = {step: {"first": [], "reversed": []} for step in START_PARTS}
+    for run in range(runs):
+        order = "reversed" if run % 2 else "first"
+        output = session.run(program, *(["--reverse"] if order == "reversed" else []))[0]
+        for line in output.splitlines():
+            name, _, micros = line.partition(" ")
+            if name in steps:
+                steps[name][order].append(float(micros))
+    return steps
+
+
+def start_parts_table(steps, runs):
+    lines = [f"\nWhat Quorb.exe's icon and pictures cost at its start (`bench/win32/start_parts.cpp`), each step in a "
+             f"fresh process, {runs} runs; the ways are taken in one order and then the other in turn, since "
+             "whichever comes first pays for the first use of GDI's code:\n"]
+    lines.append("| step | µs, in the order above: median (min–max) | µs, the order reversed: median (min–max) |")
+    lines.append("|---|---|---|")
+    for step, what in START_PARTS.items():
+        if steps[step]["first"] and steps[step]["reversed"]:
+            lines.append(f"| {what} | {fmt(steps[step]['first'])} | {fmt(steps[step]['reversed'])} |")
+    return lines
 
 
 if __name__ == "__main__":
