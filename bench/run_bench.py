@@ -502,6 +502,8 @@ START_PARTS = {
     "pictures_decoded_screen_bitmap": "the same resources decoded into bitmaps of the screen (CreateDIBitmap)",
     "pictures_first_copy_screen_bitmap": "their first copy",
     "pictures_copy_screen_bitmap": "their second copy",
+    "pictures_decoded_stored_rows_8bit_dib": "uncompressed 8-bit rows made into 8-bit DIB sections (SetDIBits), "
+                                             "as the backend would make them from uncompressed resources",
     "pictures_first_copy_stored_rows": "uncompressed 8-bit rows drawn straight from memory (SetDIBitsToDevice), "
                                        "no bitmap made: first copy",
     "pictures_copy_stored_rows": "their second copy",

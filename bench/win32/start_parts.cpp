@@ -201,6 +201,19 @@ int main() {
     GdiFlush();
     ReleaseDC(window, dc);
   };
+  // The same rows made into 8-bit DIB sections as the backend makes them from its resources, uncompressed.
+  std::vector<HBITMAP> sections;
+  report("pictures_decoded_stored_rows_8bit_dib", timed([&] {
+           HDC screen = GetDC(nullptr);
+           for (std::size_t i = 0; i < rows.size(); ++i) {
+             void* pixels = nullptr;
+             HBITMAP bitmap = CreateDIBSection(nullptr, infos[i], DIB_RGB_COLORS, &pixels, nullptr, 0);
+             SetDIBits(screen, bitmap, 0, static_cast<UINT>(infos[i]->bmiHeader.biHeight), rows[i].data(), infos[i],
+                       DIB_RGB_COLORS);
+             sections.push_back(bitmap);
+           }
+           ReleaseDC(nullptr, screen);
+         }));
   report("pictures_first_copy_stored_rows", timed(drawStored));
   report("pictures_copy_stored_rows", timed(drawStored));
   std::fflush(stdout);
