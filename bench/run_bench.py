@@ -238,7 +238,7 @@ def session_start(session, pairs):
     return json.loads(lines[-1])
 
 
-def start_tables(session, results, pairs):
+def start_tables(session, results):
     out = [f"### {SESSIONS[session]}\n"]
     out.append("| program | exec to first paint, ms: median (min–max) | peak RSS to first paint, MiB: median (min–max) | Qt platform |")
     out.append("|---|---|---|---|")
@@ -298,7 +298,7 @@ def main():
 
     out = [f"## Start to first paint and peak memory ({pairs} rounds, alternating, each round starting with the next program)\n"]
     for session, results in starts.items():
-        out.extend(start_tables(session, results, pairs))
+        out.extend(start_tables(session, results))
     out.extend(start_summary(starts))
 
     display = Display(window_manager=True)
