@@ -492,18 +492,16 @@ START_PARTS = {
     "window_with_class_icon_shown": "a form-like window made, shown and painted, the icon in its class",
     "window_without_icon_shown": "the same window without an icon, and the icon set on it once painted",
     "icon_set_after_paint": "of which: the icon set on the window afterwards (two WM_SETICON)",
-    "pictures_decoded_8bit_dib": "the four pictures decoded as the backend keeps them: run-length encoded "
-                                 "resources into 8-bit DIB sections",
+    "pictures_decoded_8bit_dib": "the four pictures of 96 dpi made as the backend makes them: 8-bit DIB sections "
+                                 "from resources stored as drawn",
     "pictures_first_copy_8bit_dib": "their first copy to a shown window (BitBlt)",
     "pictures_copy_8bit_dib": "their second copy",
-    "pictures_decoded_32bit_dib": "the same resources decoded into 32-bit DIB sections, the screen's format",
+    "pictures_decoded_32bit_dib": "the same resources made into 32-bit DIB sections, the screen's format",
     "pictures_first_copy_32bit_dib": "their first copy",
     "pictures_copy_32bit_dib": "their second copy",
-    "pictures_decoded_screen_bitmap": "the same resources decoded into bitmaps of the screen (CreateDIBitmap)",
+    "pictures_decoded_screen_bitmap": "the same resources made into bitmaps of the screen (CreateDIBitmap)",
     "pictures_first_copy_screen_bitmap": "their first copy",
     "pictures_copy_screen_bitmap": "their second copy",
-    "pictures_decoded_stored_rows_8bit_dib": "uncompressed 8-bit rows made into 8-bit DIB sections (SetDIBits), "
-                                             "as the backend would make them from uncompressed resources",
     "pictures_first_copy_stored_rows": "uncompressed 8-bit rows drawn straight from memory (SetDIBitsToDevice), "
                                        "no bitmap made: first copy",
     "pictures_copy_stored_rows": "their second copy",

@@ -3,9 +3,9 @@
 // - the icon loaded at the two sizes the form class carries;
 // - a shown form-like window made with the icon in its class and without it, and the icon set on the
 //   window without one afterwards, as it would be after the first paint;
-// - the pictures decoded from their resources as the backend keeps them (8-bit DIB sections), in the
-//   screen's 32-bit format, and as bitmaps of the screen (CreateDIBitmap); each kind's first and second
-//   copy of all four to a shown window.
+// - the pictures of 96 dpi made from their resources as the backend makes them (8-bit DIB sections), in
+//   the screen's 32-bit format, and as bitmaps of the screen (CreateDIBitmap); each kind's first and second
+//   copy of all four to a shown window; and their rows drawn straight from memory, with no bitmap made.
 // Whichever way comes first pays for the first use of GDI's and the window system's code: --reverse runs
 // the ways in the other order.
 #include <windows.h>
@@ -56,8 +56,7 @@ const BITMAPINFO* resource(const char* name, const unsigned char** bits) {
   return packed;
 }
 
-// The run-length encoded 8-bit rows turned into the screen's 32-bit pixels once, so that each copy after
-// that is a plain one.
+// The 8-bit rows turned into the screen's 32-bit pixels once, so that each copy after that is a plain one.
 HBITMAP screenFormat(const char* name) {
   const unsigned char* bits = nullptr;
   const BITMAPINFO* packed = resource(name, &bits);
@@ -169,8 +168,8 @@ int main() {
     report("pictures_first_copy_" + kind, timed([&] { copyAll(window, bitmaps); }));
     report("pictures_copy_" + kind, timed([&] { copyAll(window, bitmaps); }));
   }
-  // Rows kept uncompressed where the program file is mapped, drawn from there at each paint: no bitmap is
-  // made at all. The rows are decoded here beforehand, untimed, as the build would have stored them.
+  // The rows drawn straight from memory at each paint, as they could be from the mapped program file: no
+  // bitmap is made at all. They are copied here beforehand, untimed, from the backend's sections.
   std::vector<std::vector<unsigned char>> rows;
   std::vector<BITMAPINFO*> infos;
   for (const char* name : kPictures) {
@@ -201,19 +200,6 @@ int main() {
     GdiFlush();
     ReleaseDC(window, dc);
   };
-  // The same rows made into 8-bit DIB sections as the backend makes them from its resources, uncompressed.
-  std::vector<HBITMAP> sections;
-  report("pictures_decoded_stored_rows_8bit_dib", timed([&] {
-           HDC screen = GetDC(nullptr);
-           for (std::size_t i = 0; i < rows.size(); ++i) {
-             void* pixels = nullptr;
-             HBITMAP bitmap = CreateDIBSection(nullptr, infos[i], DIB_RGB_COLORS, &pixels, nullptr, 0);
-             SetDIBits(screen, bitmap, 0, static_cast<UINT>(infos[i]->bmiHeader.biHeight), rows[i].data(), infos[i],
-                       DIB_RGB_COLORS);
-             sections.push_back(bitmap);
-           }
-           ReleaseDC(nullptr, screen);
-         }));
   report("pictures_first_copy_stored_rows", timed(drawStored));
   report("pictures_copy_stored_rows", timed(drawStored));
   std::fflush(stdout);
