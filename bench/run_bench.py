@@ -496,6 +496,10 @@ START_PARTS = {
                                  "from resources stored as drawn",
     "pictures_first_copy_8bit_dib": "their first copy to a shown window (BitBlt)",
     "pictures_copy_8bit_dib": "their second copy",
+    "pictures_decoded_rle_8bit_dib": "the same made from the pictures run-length encoded, as the other sets "
+                                     "are stored",
+    "pictures_first_copy_rle_8bit_dib": "their first copy",
+    "pictures_copy_rle_8bit_dib": "their second copy",
     "pictures_decoded_32bit_dib": "the same resources made into 32-bit DIB sections, the screen's format",
     "pictures_first_copy_32bit_dib": "their first copy",
     "pictures_copy_32bit_dib": "their second copy",
@@ -509,27 +513,25 @@ START_PARTS = {
 
 
 def start_parts(session, program, runs):
-    """What the pictures and the icon cost in a fresh process, each way in both orders: {step: {order: [µs]}}."""
-    steps = {step: {"first": [], "reversed": []} for step in START_PARTS}
+    """What the pictures and the icon cost in a fresh process, each way taking each place in turn: {step: [µs]}."""
+    steps = {step: [] for step in START_PARTS}
     for run in range(runs):
-        order = "reversed" if run % 2 else "first"
-        output = session.run(program, *(["--reverse"] if order == "reversed" else []))[0]
-        for line in output.splitlines():
+        for line in session.run(program, "--rotate", str(run))[0].splitlines():
             name, _, micros = line.partition(" ")
             if name in steps:
-                steps[name][order].append(float(micros))
+                steps[name].append(float(micros))
     return steps
 
 
 def start_parts_table(steps, runs):
     lines = [f"\nWhat Quorb.exe's icon and pictures cost at its start (`bench/win32/start_parts.cpp`), each step in a "
-             f"fresh process, {runs} runs; the ways are taken in one order and then the other in turn, since "
-             "whichever comes first pays for the first use of GDI's code:\n"]
-    lines.append("| step | µs, in the order above: median (min–max) | µs, the order reversed: median (min–max) |")
-    lines.append("|---|---|---|")
+             f"fresh process, {runs} runs; from run to run each way takes each place in turn, since whichever comes "
+             "first pays for the first use of GDI's code:\n"]
+    lines.append("| step | µs: median (min–max) |")
+    lines.append("|---|---|")
     for step, what in START_PARTS.items():
-        if steps[step]["first"] and steps[step]["reversed"]:
-            lines.append(f"| {what} | {fmt(steps[step]['first'])} | {fmt(steps[step]['reversed'])} |")
+        if steps[step]:
+            lines.append(f"| {what} | {fmt(steps[step])} |")
     return lines
 
 

@@ -3,16 +3,18 @@
 // - the icon loaded at the two sizes the form class carries;
 // - a shown form-like window made with the icon in its class and without it, and the icon set on the
 //   window without one afterwards, as it would be after the first paint;
-// - the pictures of 96 dpi made from their resources as the backend makes them (8-bit DIB sections), in
-//   the screen's 32-bit format, and as bitmaps of the screen (CreateDIBitmap); each kind's first and second
+// - the pictures of 96 dpi made from their resources as the backend makes them (8-bit DIB sections), the
+//   same from the pictures run-length encoded (SIGN_RLE, ...: this program's own resources), in the
+//   screen's 32-bit format, and as bitmaps of the screen (CreateDIBitmap); each kind's first and second
 //   copy of all four to a shown window; and their rows drawn straight from memory, with no bitmap made.
-// Whichever way comes first pays for the first use of GDI's and the window system's code: --reverse runs
-// the ways in the other order.
+// Whichever way comes first pays for the first use of GDI's and the window system's code: --rotate N starts
+// each list of ways at its Nth, so that over runs with N = 0, 1, 2, ... each way takes each place in turn.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -54,6 +56,25 @@ const BITMAPINFO* resource(const char* name, const unsigned char** bits) {
   *bits = reinterpret_cast<const unsigned char*>(packed) + header.biSize +
           (header.biClrUsed != 0 ? header.biClrUsed : 256) * sizeof(RGBQUAD);
   return packed;
+}
+
+// An 8-bit DIB section made from a resource as the backend makes it: GDI copies or decodes the rows.
+HBITMAP section(const char* name) {
+  const unsigned char* bits = nullptr;
+  const BITMAPINFO* packed = resource(name, &bits);
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } plain{};
+  std::memcpy(&plain, packed, sizeof plain);
+  plain.header.biCompression = BI_RGB;
+  plain.header.biSizeImage = 0;
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&plain), DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HDC screen = GetDC(nullptr);
+  SetDIBits(screen, bitmap, 0, static_cast<UINT>(plain.header.biHeight), bits, packed, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
 }
 
 // The 8-bit rows turned into the screen's 32-bit pixels once, so that each copy after that is a plain one.
@@ -132,7 +153,11 @@ int main() {
            forms::win32::programIcon(false);
            forms::win32::programIcon(true);
          }));
-  const bool reverse = wcsstr(GetCommandLineW(), L"--reverse") != nullptr;
+  const wchar_t* rotateOption = wcsstr(GetCommandLineW(), L"--rotate ");
+  const long rotation = rotateOption != nullptr ? std::wcstol(rotateOption + 9, nullptr, 10) : 0;
+  const auto rotated = [rotation](auto& ways) {
+    std::rotate(ways.begin(), ways.begin() + rotation % static_cast<long>(ways.size()), ways.end());
+  };
 
   registerClass(L"PartsWithIcon", true);
   registerClass(L"PartsWithoutIcon", false);
@@ -145,7 +170,7 @@ int main() {
                   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(forms::win32::programIcon(true)));
                 }));
        }}};
-  if (reverse) std::swap(windows[0], windows[1]);
+  rotated(windows);
   for (auto& [name, step] : windows) {
     const LONGLONG start = now();
     step();
@@ -157,9 +182,10 @@ int main() {
   UpdateWindow(window);
   std::vector<std::pair<std::string, std::function<HBITMAP(const char*)>>> kinds = {
       {"8bit_dib", [](const char* name) { return forms::win32::picture(name, 96).bitmap; }},
+      {"rle_8bit_dib", [](const char* name) { return section((std::string(name) + "_rle").c_str()); }},
       {"32bit_dib", screenFormat},
       {"screen_bitmap", screenBitmap}};
-  if (reverse) std::reverse(kinds.begin(), kinds.end());
+  rotated(kinds);
   for (auto& [kind, make] : kinds) {
     std::vector<HBITMAP> bitmaps;
     report("pictures_decoded_" + kind, timed([&] {
