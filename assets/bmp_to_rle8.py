@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Run-length encode an 8-bit BMP (BI_RLE8), the form of the pictures in Quorb.exe.
+"""Run-length encode an 8-bit BMP (BI_RLE8), the form of the pictures of Quorb.exe but those of 96 dpi.
 
 GDI decodes BI_RLE8 itself, so the program carries the same pixels in fewer bytes without a decoder of its
 own. The palette and every pixel stay as they are; nothing depends on time, so a rerun gives the same bytes.

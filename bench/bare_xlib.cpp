@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "peak_memory.h"
+
 // With an argument it stays open after painting: the benchmark uses it to take the focus away.
 int main(int argc, char**) {
   Display* display = XOpenDisplay(nullptr);
@@ -25,7 +27,8 @@ int main(int argc, char**) {
       XSync(display, False);
       timespec now{};
       clock_gettime(CLOCK_MONOTONIC, &now);
-      std::printf("painted %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      std::printf("painted %lld %ld xlib\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                  peakResidentKib());
       std::fflush(stdout);
       if (argc < 2) break;
     }

@@ -1,13 +1,18 @@
-// Benchmark programs print the monotonic clock at their first paint, then leave the event loop.
+// Benchmark programs print the monotonic clock, their peak memory and their Qt platform at their first
+// paint, then leave the event loop.
 #pragma once
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
 
-// Called from the first paint event: the time is taken once that paint has been done.
+#include "peak_memory.h"
+
+// Called from the first paint event: the time is taken once that paint has been done, and the memory
+// just after it, so that neither counts what the program does on its way out.
 inline void reportFirstPaint() {
   static bool reported = false;
   if (reported) return;
@@ -15,7 +20,9 @@ inline void reportFirstPaint() {
   QTimer::singleShot(0, [] {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("painted %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    const long peak = peakResidentKib();
+    std::printf("painted %lld %ld %s\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, peak,
+                qPrintable(QGuiApplication::platformName()));
     std::fflush(stdout);
     QCoreApplication::quit();
   });

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Measures Quorb against bare windows of its toolkit and prints a table.
 
-Start to first paint and peak resident memory, alternating the programs run by run; idle cost of the
-real program with its window inactive and active; the cost of a consultation in process; how long the
-one-frame hold and a whole consultation last against the display's frame period; and, when a Windows
-build is there, the size of Quorb.exe, its start under Wine against bare Win32 windows and its frame holds.
+Start to first paint and peak resident memory up to it, alternating the programs run by run, in the
+benchmark's own X session and in the sessions users have (QUORB_BENCH_SESSIONS names the ones to run);
+idle cost of the real program with its window inactive and active; the cost of a consultation in process;
+how long the one-frame hold and a whole consultation last against the display's frame period; and, when a
+Windows build is there, the size of Quorb.exe, its start under Wine against bare Win32 windows and its
+frame holds.
 """
 import json
 import os
@@ -48,28 +50,38 @@ class Display:
 
 
 def first_paint(command, env):
-    """Runs a program that exits after its first paint: (milliseconds from exec to paint, peak RSS in MiB)."""
+    """Runs a program that exits after its first paint: (milliseconds from exec to paint, its peak resident
+    memory in MiB up to that paint, the Qt platform it ran on). A command may come with variables of its
+    own: (command, {name: value})."""
+    if isinstance(command, tuple):
+        command, own = command
+        env = dict(env, **own)
     start = time.monotonic_ns()
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     output = process.stdout.read().decode()
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = status
-    painted = [line for line in output.splitlines() if line.startswith("painted ")]
-    if not painted:
-        raise RuntimeError(f"{command[0]} did not report a paint (status {status})")
-    return (int(painted[0].split()[1]) - start) / 1e6, usage.ru_maxrss / 1024.0
+    status = process.wait()
+    painted = [line.split() for line in output.splitlines() if line.startswith("painted ")]
+    if not painted or len(painted[0]) != 4 or int(painted[0][2]) < 0:
+        raise RuntimeError(f"{command[0]} did not report a paint and its memory (status {status})")
+    _, clock, kib, platform = painted[0]
+    return (int(clock) - start) / 1e6, int(kib) / 1024.0, platform
 
 
 def side_by_side(programs, env, pairs):
-    """Alternates the programs run by run; returns each one's times and peaks."""
-    results = {name: {"ms": [], "mib": []} for name in programs}
-    for name, command in programs.items():  # one warm-up run each, not counted
+    """Alternates the programs run by run, each round starting with the next one; returns each one's
+    times, peaks and platforms."""
+    results = {name: {"ms": [], "mib": [], "platform": set()} for name in programs}
+    for command in programs.values():  # one warm-up run each, not counted
         first_paint(command, env)
-    for _ in range(pairs):
-        for name, command in programs.items():
-            ms, mib = first_paint(command, env)
+    names = list(programs)
+    for round_ in range(pairs):
+        for name in names[round_ % len(names):] + names[:round_ % len(names)]:
+            ms, mib, platform = first_paint(programs[name], env)
             results[name]["ms"].append(ms)
             results[name]["mib"].append(mib)
+            results[name]["platform"].add(platform)
+    for result in results.values():
+        result["platform"] = sorted(result["platform"])
     return results
 
 
@@ -152,41 +164,142 @@ def fmt(values):
     return f"{statistics.median(values):.1f} ({min(values):.1f}–{max(values):.1f})"
 
 
-def main():
-    pairs = int(os.environ.get("QUORB_BENCH_PAIRS", "20"))
-    idle_seconds = float(os.environ.get("QUORB_BENCH_IDLE_SECONDS", "10"))
-    out = []
+ONE_LINE = "bare Qt window + one line of text"
+SAME_CONTENT = "bare Qt window + Quorb's text, pictures, edits and icon"
+
+
+def start_programs():
     programs = {
         "Quorb": [os.path.join(LINUX, "bench", "quorb_first_paint")],
         "bare Qt window": [os.path.join(LINUX, "bench", "bare_qt")],
         "bare Xlib window": [os.path.join(LINUX, "bench", "bare_xlib")],
     }
-    # Not baselines: what Quorb's content costs any Qt window, to tell the toolkit's share from ours.
+    # Not baselines of the toolkit: what Quorb's content costs any Qt window, to tell the toolkit's
+    # share from ours. The one-line window is the least a window that shows text costs.
     parts = os.path.join(LINUX, "bench", "bare_qt_parts")
-    programs["bare Qt window + one line of text"] = [parts, "--text"]
-    programs["bare Qt window + Quorb's text, pictures, edits and icon"] = [parts, "--text", "--pictures", "--edits",
-                                                                         "--icon"]
+    programs[ONE_LINE] = [parts, "--text"]
+    programs[SAME_CONTENT] = [parts, "--text", "--pictures", "--edits", "--icon"]
+    if not qpa_platform_chosen():
+        # Where Qt chooses Wayland for a bare window and Quorb runs through X, the same windows through X
+        # as well, to tell the platform's share from ours; and Quorb told its platform, which leaves out
+        # its own check of the session.
+        programs["Quorb" + THROUGH_X] = (programs["Quorb"], {"QT_QPA_PLATFORM": "xcb"})
+        programs[ONE_LINE + THROUGH_X] = (programs[ONE_LINE], {"QT_QPA_PLATFORM": "xcb"})
+        programs[SAME_CONTENT + THROUGH_X] = (programs[SAME_CONTENT], {"QT_QPA_PLATFORM": "xcb"})
+    return programs
+
+
+THROUGH_X = " (QT_QPA_PLATFORM=xcb)"
+
+
+def qpa_platform_chosen():
+    """Whether this session leaves Qt no choice of platform: the user named one, or there is no Wayland."""
+    return bool(os.environ.get("QT_QPA_PLATFORM")) or not os.environ.get("WAYLAND_DISPLAY")
+
+
+# The sessions the start is measured in: each one's description, and how it is started around the
+# benchmark's own runs (the command that follows). The first is the benchmark's own bare X server. The
+# others are sessions users have: their programs find a session bus there, and the accessibility bus up,
+# as a desktop starts it at login; the platform is left to the programs, as a user leaves it.
+SESSIONS = {
+    "x": "X session of the benchmark: Xvfb, no window manager, no session bus, QT_QPA_PLATFORM=xcb",
+    "x-buses": "X session: Xvfb with openbox, a session bus and the accessibility bus",
+    "wayland": "Wayland session: headless mutter with XWayland, a session bus and the accessibility bus",
+}
+
+
+def session_command(session):
+    xvfb = os.path.join(ROOT, "tests", "qt", "with_xvfb.sh")
+    if session == "x":
+        return [xvfb, "--no-wm", "--size", "1024x768", "env", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+                "QT_QPA_PLATFORM=xcb"]
+    if session == "x-buses":
+        return [xvfb, "--size", "1024x768", "dbus-run-session", "--", "env", "-u", "QT_QPA_PLATFORM",
+                "XDG_SESSION_TYPE=x11", *start_accessibility_bus()]
+    # What GNOME's session gives its programs; mutter starts the command with its displays set.
+    return [os.path.join(ROOT, "tests", "qt", "with_compositor.sh"), "mutter", "env", "-u", "QT_QPA_PLATFORM",
+            "XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=GNOME", *start_accessibility_bus()]
+
+
+def start_accessibility_bus():
+    """A command prefix that asks the session bus for the accessibility bus, which starts it, then runs
+    the rest."""
+    return ["sh", "-c", "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus "
+            "--method org.a11y.Bus.GetAddress >/dev/null && exec \"$@\"", "sh"]
+
+
+def session_start(session, pairs):
+    """The start figures of every program in one session, measured by this script run inside it."""
+    command = [*session_command(session), sys.executable, os.path.abspath(__file__), "--start", str(pairs)]
+    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    lines = [line for line in run.stdout.splitlines() if line.startswith("{")]
+    if run.returncode != 0 or not lines:
+        raise RuntimeError(f"the start in the {session} session failed ({run.returncode}): {run.stderr[-2000:]}")
+    return json.loads(lines[-1])
+
+
+def start_tables(session, results):
+    out = [f"### {SESSIONS[session]}\n"]
+    out.append("| program | exec to first paint, ms: median (min–max) | peak RSS to first paint, MiB: median (min–max) | Qt platform |")
+    out.append("|---|---|---|---|")
+    for name, result in results.items():
+        out.append(f"| {name} | {fmt(result['ms'])} | {fmt(result['mib'])} | {', '.join(result['platform'])} |")
+    out.append("")
+    out.append("| ratio | start: median of pair ratios | start: ratio of medians | peak RSS: ratio of medians | goal |")
+    out.append("|---|---|---|---|---|")
+    # Where the windows ran on Qt's own choice of platform and through X as well, the goals hold on the
+    # platform Quorb runs on.
+    goals = {ONE_LINE: "start ≤ 1.05, memory ≤ 1.08", SAME_CONTENT: "start ≤ 1.00, memory ≤ 1.00"}
+    if ONE_LINE + THROUGH_X in results:
+        goals = {**{name: "on Qt's own choice of platform" for name in goals},
+                 **{name + THROUGH_X: goal for name, goal in goals.items()}}
+    for base, goal in (*goals.items(), ("Quorb" + THROUGH_X, "the platform check's share"),
+                       ("bare Qt window", "the toolkit's least"), ("bare Xlib window", "floor")):
+        if base in results:
+            out.append(f"| Quorb / {base} | {median_pair_ratio(results, 'Quorb', base, 'ms'):.3f} | "
+                       f"{ratio_of_medians(results, 'Quorb', base, 'ms'):.3f} | "
+                       f"{ratio_of_medians(results, 'Quorb', base, 'mib'):.3f} | {goal} |")
+    out.append("")
+    return out
+
+
+def start_summary(starts):
+    out = ["### Every session against the goals (start: median of pair ratios; memory: ratio of medians)\n"]
+    out.append("| session | start / one-line window (≤ 1.05) | start / same-content window (≤ 1.00) | "
+               "memory / one-line window (≤ 1.08) | memory / same-content window (≤ 1.00) |")
+    out.append("|---|---|---|---|---|")
+    for session, results in starts.items():
+        for suffix in ("", THROUGH_X):
+            if ONE_LINE + suffix not in results:
+                continue
+            out.append(f"| {session}{', the windows' + suffix if suffix else ''} | "
+                       f"{median_pair_ratio(results, 'Quorb', ONE_LINE + suffix, 'ms'):.3f} | "
+                       f"{median_pair_ratio(results, 'Quorb', SAME_CONTENT + suffix, 'ms'):.3f} | "
+                       f"{ratio_of_medians(results, 'Quorb', ONE_LINE + suffix, 'mib'):.3f} | "
+                       f"{ratio_of_medians(results, 'Quorb', SAME_CONTENT + suffix, 'mib'):.3f} |")
+    return out
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--start":  # inside a session that session_start began
+        print(json.dumps(side_by_side(start_programs(), dict(os.environ), int(sys.argv[2]))))
+        return 0
+    pairs = int(os.environ.get("QUORB_BENCH_PAIRS", "30"))
+    idle_seconds = float(os.environ.get("QUORB_BENCH_IDLE_SECONDS", "10"))
+    sessions = os.environ.get("QUORB_BENCH_SESSIONS", " ".join(SESSIONS)).split()
+    if unknown := [session for session in sessions if session not in SESSIONS]:
+        raise SystemExit(f"unknown sessions in QUORB_BENCH_SESSIONS: {' '.join(unknown)} (known: {' '.join(SESSIONS)})")
+    starts = {session: session_start(session, pairs) for session in sessions}
     display = Display(window_manager=False)
     try:
-        results = side_by_side(programs, display.env, pairs)
         costs = consultation_cost(display.env)
     finally:
         display.close()
 
-    out.append(f"## Start to first paint and peak memory (Xvfb, {pairs} rounds, alternating)\n")
-    out.append("| program | exec to first paint, ms: median (min–max) | peak RSS, MiB: median (min–max) |")
-    out.append("|---|---|---|")
-    for name in programs:
-        out.append(f"| {name} | {fmt(results[name]['ms'])} | {fmt(results[name]['mib'])} |")
-    out.append("")
-    out.append("| ratio | start: median of pair ratios | start: ratio of medians | peak RSS: ratio of medians | goal |")
-    out.append("|---|---|---|---|---|")
-    for base, goals in (("bare Qt window", "start ≤ 1.05, memory ≤ 1.10"), ("bare Xlib window", "floor"),
-                        ("bare Qt window + one line of text", "the first text's share taken out"),
-                        ("bare Qt window + Quorb's text, pictures, edits and icon", "the content's share taken out")):
-        out.append(f"| Quorb / {base} | {median_pair_ratio(results, 'Quorb', base, 'ms'):.3f} | "
-                   f"{ratio_of_medians(results, 'Quorb', base, 'ms'):.3f} | "
-                   f"{ratio_of_medians(results, 'Quorb', base, 'mib'):.3f} | {goals} |")
+    out = [f"## Start to first paint and peak memory ({pairs} rounds, alternating, each round starting with the next program)\n"]
+    for session, results in starts.items():
+        out.extend(start_tables(session, results))
+    out.extend(start_summary(starts))
 
     display = Display(window_manager=True)
     try:
@@ -248,7 +361,7 @@ def of_instances(runs):
     return figures
 
 
-def frame_hold_rows(backend, figures, goal="1.0–1.15"):
+def frame_hold_rows(backend, figures, goal="1.0–1.05"):
     period = figures["frame_period_ms"][0]
     hold = figures["hold_ms"]
     consultation = figures["consultation_ms"]
@@ -329,7 +442,8 @@ def windows_figures(pairs):
                 fair: os.path.join(bench, "bare_win32_controls.exe"),
                 "bare Win32 window": os.path.join(bench, "bare_win32.exe")}
     holds = os.path.join(bench, "frame_hold_bench.exe")
-    if not (shutil.which("wine") and all(os.path.exists(p) for p in [*programs.values(), holds])):
+    parts = os.path.join(bench, "start_parts.exe")
+    if not (shutil.which("wine") and all(os.path.exists(p) for p in [*programs.values(), holds, parts])):
         return lines, None
     session = WineSession()
     try:
@@ -346,6 +460,7 @@ def windows_figures(pairs):
                     raise RuntimeError(f"{program} did not report a paint")
                 times[name]["paint"].append((int(painted[0].split()[1]) - start) / 1e6)
                 times[name]["exit"].append((end - start) / 1e6)
+        steps = start_parts(session, parts, pairs)
         frame_holds = read_frame_holds(session.run(holds)[0])
         together = [read_frame_holds(text) for text in session.run_together(holds, LOADED_INSTANCES)]
         frame_holds = (frame_holds, together)
@@ -367,7 +482,57 @@ def windows_figures(pairs):
                      f"{statistics.median(a / b for a, b in zip(paint['Quorb.exe'], paint[base])):.3f} | "
                      f"{statistics.median(paint['Quorb.exe']) / statistics.median(paint[base]):.3f} | "
                      f"{statistics.median(a / b for a, b in zip(exit_['Quorb.exe'], exit_[base])):.3f} | {goal} |")
+    lines.extend(start_parts_table(steps, pairs))
     return lines, frame_holds
+
+
+# The steps start_parts.exe times, in the order it prints them, with what each one is.
+START_PARTS = {
+    "icon_loaded": "the icon loaded at the large and the small size (what the form class carries)",
+    "window_with_class_icon_shown": "a form-like window made, shown and painted, the icon in its class",
+    "window_without_icon_shown": "the same window without an icon, and the icon set on it once painted",
+    "icon_set_after_paint": "of which: the icon set on the window afterwards (two WM_SETICON)",
+    "pictures_decoded_8bit_dib": "the four pictures of 96 dpi made as the backend makes them: 8-bit DIB sections "
+                                 "from resources stored as drawn",
+    "pictures_first_copy_8bit_dib": "their first copy to a shown window (BitBlt)",
+    "pictures_copy_8bit_dib": "their second copy",
+    "pictures_decoded_rle_8bit_dib": "the same made from the pictures run-length encoded, as the other sets "
+                                     "are stored",
+    "pictures_first_copy_rle_8bit_dib": "their first copy",
+    "pictures_copy_rle_8bit_dib": "their second copy",
+    "pictures_decoded_32bit_dib": "the same resources made into 32-bit DIB sections, the screen's format",
+    "pictures_first_copy_32bit_dib": "their first copy",
+    "pictures_copy_32bit_dib": "their second copy",
+    "pictures_decoded_screen_bitmap": "the same resources made into bitmaps of the screen (CreateDIBitmap)",
+    "pictures_first_copy_screen_bitmap": "their first copy",
+    "pictures_copy_screen_bitmap": "their second copy",
+    "pictures_first_copy_stored_rows": "uncompressed 8-bit rows drawn straight from memory (SetDIBitsToDevice), "
+                                       "no bitmap made: first copy",
+    "pictures_copy_stored_rows": "their second copy",
+}
+
+
+def start_parts(session, program, runs):
+    """What the pictures and the icon cost in a fresh process, each way taking each place in turn: {step: [µs]}."""
+    steps = {step: [] for step in START_PARTS}
+    for run in range(runs):
+        for line in session.run(program, "--rotate", str(run))[0].splitlines():
+            name, _, micros = line.partition(" ")
+            if name in steps:
+                steps[name].append(float(micros))
+    return steps
+
+
+def start_parts_table(steps, runs):
+    lines = [f"\nWhat Quorb.exe's icon and pictures cost at its start (`bench/win32/start_parts.cpp`), each step in a "
+             f"fresh process, {runs} runs; from run to run each way takes each place in turn, since whichever comes "
+             "first pays for the first use of GDI's code:\n"]
+    lines.append("| step | µs: median (min–max) |")
+    lines.append("|---|---|")
+    for step, what in START_PARTS.items():
+        if steps[step]:
+            lines.append(f"| {what} | {fmt(steps[step])} |")
+    return lines
 
 
 if __name__ == "__main__":

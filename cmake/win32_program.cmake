@@ -11,8 +11,10 @@ add_custom_command(
   COMMENT "Writing the program icon as resources")
 set(quorb_resource_inputs ${QUORB_RESOURCE_DIR}/quorb_icon.rc ${PROJECT_SOURCE_DIR}/assets/quorb.manifest)
 
-# The pictures at every scale, run-length encoded (BI_RLE8, which GDI decodes itself): the same pixels in
-# less than half the bytes. pictures.rc names each set by the dpi it is drawn for (none for 96): SIGN_144.
+# The pictures at every scale. The set for 96 dpi, which most screens show, is stored as drawn, so that
+# making its bitmaps at the first paint is a copy of their rows; the others run-length encoded (BI_RLE8,
+# which GDI decodes itself): the same pixels in less than half the bytes. pictures.rc names each set by
+# the dpi it is drawn for (none for 96): SIGN_144.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(quorb_pictures_rc "// The pictures of every set, written by the build from assets/picture_scales.txt.\n")
 foreach(picture IN LISTS QUORB_PICTURE_NAMES)
@@ -20,17 +22,18 @@ foreach(picture IN LISTS QUORB_PICTURE_NAMES)
   foreach(scale dpi IN ZIP_LISTS QUORB_PICTURE_SCALES QUORB_PICTURE_DPIS)
     quorb_picture_suffix(${scale} suffix)
     set(drawn ${PROJECT_SOURCE_DIR}/assets/${picture}${suffix}.bmp)
+    if(dpi EQUAL 96)
+      list(APPEND quorb_resource_inputs ${drawn})
+      string(APPEND quorb_pictures_rc "${resource} BITMAP \"${picture}${suffix}.bmp\"\n")
+      continue()
+    endif()
     set(encoded ${QUORB_RESOURCE_DIR}/${picture}${suffix}.rle.bmp)
     add_custom_command(
       OUTPUT ${encoded}
       COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/assets/bmp_to_rle8.py ${drawn} ${encoded}
       DEPENDS ${drawn} ${PROJECT_SOURCE_DIR}/assets/bmp_to_rle8.py)
     list(APPEND quorb_resource_inputs ${encoded})
-    if(dpi EQUAL 96)
-      string(APPEND quorb_pictures_rc "${resource} BITMAP \"${picture}${suffix}.rle.bmp\"\n")
-    else()
-      string(APPEND quorb_pictures_rc "${resource}_${dpi} BITMAP \"${picture}${suffix}.rle.bmp\"\n")
-    endif()
+    string(APPEND quorb_pictures_rc "${resource}_${dpi} BITMAP \"${picture}${suffix}.rle.bmp\"\n")
   endforeach()
 endforeach()
 file(CONFIGURE OUTPUT ${QUORB_RESOURCE_DIR}/pictures.rc CONTENT "${quorb_pictures_rc}")

@@ -92,7 +92,8 @@ int pictureDpi(int dpi) {
 }
 
 // A picture "ball_top" is the bitmap resource BALL_TOP in the set for 96 dpi, BALL_TOP_144 in the one for 144.
-// The resources are run-length encoded; SetDIBits decodes them into a DIB section of the same palette.
+// SetDIBits makes a resource into a DIB section of the same palette: a copy of the rows for the set of 96 dpi,
+// stored as drawn, and a decode for the others, run-length encoded.
 Picture picture(const std::string& name, int dpi) {
   const int set = pictureDpi(dpi);
   std::string resource = name;

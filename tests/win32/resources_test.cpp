@@ -107,8 +107,9 @@ std::vector<unsigned char> readFile(const std::string& path) {
 }
 
 // Each picture in each set is the generator's BMP for that scale, 8 bits, cut at its control's box at that
-// dpi, and run-length encoded: decoded by GDI, its palette and every pixel are the drawn file's.
-TEST_F(ProgramFile, PicturesAreTheDrawnBitmapsOfEverySetRunLengthEncoded) {
+// dpi; the set for 96 dpi stored as drawn and the others run-length encoded: made into a bitmap by GDI, its
+// palette and every pixel are the drawn file's.
+TEST_F(ProgramFile, PicturesAreTheDrawnBitmapsOfEverySet) {
   struct Picture {
     const char* file;
     const wchar_t* name;
@@ -136,7 +137,7 @@ TEST_F(ProgramFile, PicturesAreTheDrawnBitmapsOfEverySetRunLengthEncoded) {
       EXPECT_EQ(header.biWidth, scaled(picture.left + picture.width) - scaled(picture.left));
       EXPECT_EQ(header.biHeight, scaled(picture.top + picture.height) - scaled(picture.top));
       EXPECT_EQ(header.biBitCount, 8);
-      EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RLE8));
+      EXPECT_EQ(header.biCompression, static_cast<DWORD>(set.dpi == 96 ? BI_RGB : BI_RLE8));
       ASSERT_EQ(header.biClrUsed, 256u);
 
       const std::vector<unsigned char> drawn = readFile(picturesFolder + "/" + file);
