@@ -21,9 +21,6 @@
 #include "forms/internal.h"
 #include "native.h"
 
-// Resources compiled into a static library are registered by hand; the macro needs global scope.
-static void registerPictures() { Q_INIT_RESOURCE(pictures); }
-
 namespace forms::backend {
 
 namespace {
@@ -154,7 +151,6 @@ void initialize() {
   QApplication::setDesktopFileName(QStringLiteral("com.example.Quorb"));
   // The program ends when its forms say so, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);
-  registerPictures();
   qt::installAccessibility();
   qt::watchScreenReaderSwitch();
   // The user moves the focus too, by clicking or with Tab.
