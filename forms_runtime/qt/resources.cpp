@@ -33,7 +33,8 @@ bool readAt(int file, void* into, std::size_t size, std::uint64_t offset) {
   return pread(file, into, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
 }
 
-// Where the stored section lies in the program file, found in its section headers; 0 if it has none.
+// Where the stored section begins in the program file, found in its section headers; 0 if the file
+// has none, or one too short for what the build stored.
 std::uint64_t storedSectionOffset(int file) {
   Elf64_Ehdr elf{};
   if (!readAt(file, &elf, sizeof elf, 0) || std::memcmp(elf.e_ident, ELFMAG, SELFMAG) != 0 ||
@@ -48,7 +49,7 @@ std::uint64_t storedSectionOffset(int file) {
     if (section.sh_name + name.size() > names.sh_size) continue;
     if (readAt(file, name.data(), name.size(), names.sh_offset + section.sh_name) &&
         std::memcmp(name.data(), stored::kSection, name.size()) == 0) {
-      return section.sh_offset;
+      return section.sh_size >= quorb_stored_offsets[std::end(stored::kRegions)[-1]] ? section.sh_offset : 0;
     }
   }
   return 0;
