@@ -63,15 +63,18 @@ const unsigned char* stored(int entry) {
   static std::array<const unsigned char*, kRegionCount> mapped{};
   static const int file = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
   static const std::uint64_t section = file < 0 ? 0 : storedSectionOffset(file);
-  if (section == 0 || section % sysconf(_SC_PAGESIZE) != 0) return nullptr;
+  if (section == 0) return nullptr;
   std::size_t region = 0;
   while (region + 1 < kRegionCount && stored::kRegions[region + 1] <= entry) ++region;
   const std::uint64_t begin = quorb_stored_offsets[stored::kRegions[region]];
   if (mapped[region] == nullptr) {
-    const std::uint64_t size = quorb_stored_offsets[stored::kRegions[region + 1]] - begin;
-    void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, static_cast<off_t>(section + begin));
+    // The regions lie on 4 KiB pages; where the system's pages are larger, from the page holding one.
+    const std::uint64_t offset = section + begin;
+    const std::uint64_t before = offset % static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    const std::uint64_t size = quorb_stored_offsets[stored::kRegions[region + 1]] - begin + before;
+    void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, static_cast<off_t>(offset - before));
     if (at == MAP_FAILED) return nullptr;
-    mapped[region] = static_cast<const unsigned char*>(at);
+    mapped[region] = static_cast<const unsigned char*>(at) + before;
   }
   return mapped[region] + (quorb_stored_offsets[entry] - begin);
 }
