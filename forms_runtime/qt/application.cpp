@@ -22,9 +22,6 @@
 #include "native.h"
 #include "window_system/window_system.h"
 
-// Resources compiled into a static library are registered by hand; the macro needs global scope.
-static void registerPictures() { Q_INIT_RESOURCE(pictures); }
-
 namespace forms::backend {
 
 namespace {
@@ -155,7 +152,6 @@ void initialize() {
   QApplication::setDesktopFileName(QStringLiteral("com.example.Quorb"));
   // The program ends when its forms say so, not when Qt sees no window left.
   QApplication::setQuitOnLastWindowClosed(false);
-  registerPictures();
   qt::installAccessibility();
   qt::watchScreenReaderSwitch(*qt::runtime().application);
   // The user moves the focus too, by clicking or with Tab.

@@ -1,4 +1,4 @@
-// The pictures and the icon come from the resources compiled into the backend.
+// The pictures and the icon come from the backend's stored sets, ready to draw.
 #include <gtest/gtest.h>
 
 #include <QIcon>
@@ -7,7 +7,14 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "forms/picture_scales.h"
 #include "native.h"
@@ -86,7 +93,59 @@ TEST(Pictures, TheIconHasTheClassicSizeAndTwoLarger) {
   QList<QSize> sizes = icon.availableSizes();
   std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
   EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {48, 48}, {64, 64}}));
-  EXPECT_EQ(QImage(QStringLiteral(":/icons/quorb.ico")).size(), QSize(32, 32));
+  for (const auto& [size, file] : {std::pair(32, "quorb.ico"), std::pair(48, "quorb-48.png"), std::pair(64, "quorb-64.png")}) {
+    SCOPED_TRACE(file);
+    const QImage drawn = QImage(QStringLiteral(QUORB_ASSETS_DIR "/%1").arg(QLatin1String(file)))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(drawn.size(), QSize(size, size));
+    EXPECT_EQ(icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+  }
+}
+
+// A mapping of this process, from /proc/self/maps.
+struct Mapping {
+  std::uintptr_t begin, end;
+  std::string file;
+};
+
+std::vector<Mapping> mappings() {
+  std::vector<Mapping> found;
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::istringstream fields(line);
+    std::string range, permissions, offset, device, inode, file;
+    fields >> range >> permissions >> offset >> device >> inode >> file;
+    const std::size_t dash = range.find('-');
+    found.push_back({std::stoull(range.substr(0, dash), nullptr, 16), std::stoull(range.substr(dash + 1), nullptr, 16), file});
+  }
+  return found;
+}
+
+// Loading a picture wraps its set's bytes where they lie in the program file: nothing is decoded or
+// copied. Each set lies in a mapping of its own, which holds no picture of another scale, so that
+// drawing one set brings none of the others into memory.
+TEST(StoredPictures, EachSetIsDrawnFromAMappingOfItsOwnOfTheProgramFile) {
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<std::vector<std::uintptr_t>> bits(std::size(forms::pictures::kScales));
+  for (std::size_t set = 0; set < bits.size(); ++set) {
+    for (const char* name : {"sign", "ball_top", "ball_middle", "ball_bottom"}) {
+      bits[set].push_back(reinterpret_cast<std::uintptr_t>(forms::qt::picture(name, forms::pictures::kScales[set]).toImage().constBits()));
+    }
+  }
+  const std::vector<Mapping> all = mappings();
+  for (std::size_t set = 0; set < bits.size(); ++set) {
+    SCOPED_TRACE(testing::Message() << "the set for " << forms::pictures::kScales[set]);
+    const auto holding = std::ranges::find_if(all, [&](const Mapping& m) { return m.begin <= bits[set][0] && bits[set][0] < m.end; });
+    ASSERT_NE(holding, all.end());
+    EXPECT_EQ(holding->file, program);
+    for (std::size_t other = 0; other < bits.size(); ++other) {
+      for (const std::uintptr_t at : bits[other]) {
+        EXPECT_EQ(holding->begin <= at && at < holding->end, other == set) << "a picture of the set for "
+                                                                          << forms::pictures::kScales[other];
+      }
+    }
+  }
 }
 
 }  // namespace
