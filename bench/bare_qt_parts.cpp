@@ -46,7 +46,8 @@ class Window : public QWidget {
     if (parts.icon) {
       QIcon icon;
       icon.addPixmap(read(QStringLiteral(":/icons/quorb.ico"), "ico"));
-      for (const char* size : {"48", "64"}) icon.addPixmap(read(QStringLiteral(":/icons/quorb-%1.png").arg(size), "png"));
+      for (const char* size : {"48", "64"})
+        icon.addPixmap(read(QStringLiteral(":/icons/quorb-%1.png").arg(size), "png"));
       setWindowIcon(icon);
     }
   }
@@ -64,7 +65,9 @@ class Window : public QWidget {
       const int tops[] = {0, 62, 128, 254};
       for (std::size_t i = 0; i < pictures_.size(); ++i) painter.drawPixmap(i == 0 ? 0 : 72, tops[i], pictures_[i]);
     }
-    if (parts_.text) painter.drawText(QRect(328, 360, 105, 17), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("written by Tavrick"));
+    if (parts_.text)
+      painter.drawText(QRect(328, 360, 105, 17), Qt::AlignLeft | Qt::TextWordWrap,
+                       QStringLiteral("written by Tavrick"));
     reportFirstPaint();
   }
 

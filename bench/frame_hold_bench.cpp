@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame_hold.h"
 #include "forms/events.h"
 #include "forms/runtime.h"
+#include "frame_hold.h"
 #include "main_window/main_form.h"
 
 namespace {

@@ -37,8 +37,8 @@ class Main : public forms::Form {
   // misspellings included (txtAnswear, txtGetFocas): they are the names the program has always had.
   // Picture1 is one pixel narrower than the client area: the strip at the right is Main's own
   // surface, where a press reaches Form_MouseDown.
-  forms::PictureBox Picture1{*this, "Picture1", {0, 0, 6615, 5775},
-                             {.backColor = forms::colors::titleBarText, .tabIndex = 1}};
+  forms::PictureBox Picture1{
+      *this, "Picture1", {0, 0, 6615, 5775}, {.backColor = forms::colors::titleBarText, .tabIndex = 1}};
   // The focus sink: it lies below the client area, so the focus it holds shows no caret anywhere.
   forms::TextBox txtGetFocas{*this, "txtGetFocas", {960, 6120, 375, 615}, {.tabIndex = 0}};
   forms::TextBox txtAnswear{Picture1,
@@ -51,7 +51,9 @@ class Main : public forms::Form {
                              .hideSelection = false,
                              .tabIndex = 2}};
   forms::Label Label1{Picture1, "Label1", {4920, 5400, 1575, 255}, {.caption = "written by Tavrick", .tabIndex = 3}};
-  forms::Shape Shape1{Picture1, "Shape1", {2520, 2040, 1695, 1575},
+  forms::Shape Shape1{Picture1,
+                      "Shape1",
+                      {2520, 2040, 1695, 1575},
                       {.fillColor = forms::rgb(0, 0, 64), .borderColor = forms::colors::black}};
   forms::Image Sign{Picture1, "Sign", {0, 0, 6630, 3225}, "sign"};
   forms::Image BallBottom{Picture1, "BallBottom", {1080, 3810, 4560, 2040}, "ball_bottom"};

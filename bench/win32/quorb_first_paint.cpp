@@ -24,8 +24,8 @@ int main() {
   Main& main = forms::load<Main>();
   HWND box = FindWindowExW(FindWindowW(L"QuorbForm", nullptr), nullptr, L"QuorbPictureBox", nullptr);
   if (box == nullptr) return 1;
-  pictureBoxProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchedPictureBox)));
+  pictureBoxProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchedPictureBox)));
   forms::show(main);
   return forms::runEventLoop();
 }

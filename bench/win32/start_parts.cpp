@@ -70,7 +70,8 @@ HBITMAP section(const char* name) {
   plain.header.biCompression = BI_RGB;
   plain.header.biSizeImage = 0;
   void* pixels = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&plain), DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HBITMAP bitmap =
+      CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&plain), DIB_RGB_COLORS, &pixels, nullptr, 0);
   HDC screen = GetDC(nullptr);
   SetDIBits(screen, bitmap, 0, static_cast<UINT>(plain.header.biHeight), bits, packed, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
@@ -82,7 +83,8 @@ HBITMAP screenFormat(const char* name) {
   const unsigned char* bits = nullptr;
   const BITMAPINFO* packed = resource(name, &bits);
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), packed->bmiHeader.biWidth, packed->bmiHeader.biHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  info.bmiHeader = {
+      sizeof(BITMAPINFOHEADER), packed->bmiHeader.biWidth, packed->bmiHeader.biHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* pixels = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   HDC screen = GetDC(nullptr);
@@ -119,8 +121,8 @@ void copyAll(HWND window, const std::vector<HBITMAP>& bitmaps) {
 }
 
 HWND shownWindow(const wchar_t* windowClass) {
-  HWND window = CreateWindowExW(0, windowClass, L"parts", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 460,
-                                420, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND window = CreateWindowExW(0, windowClass, L"parts", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 460, 420,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   return window;
@@ -165,10 +167,11 @@ int main() {
       {"window_with_class_icon_shown", [] { shownWindow(L"PartsWithIcon"); }},
       {"window_without_icon_shown", [] {
          HWND window = shownWindow(L"PartsWithoutIcon");
-         report("icon_set_after_paint", timed([window] {
-                  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(forms::win32::programIcon(false)));
-                  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(forms::win32::programIcon(true)));
-                }));
+         report(
+             "icon_set_after_paint", timed([window] {
+               SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(forms::win32::programIcon(false)));
+               SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(forms::win32::programIcon(true)));
+             }));
        }}};
   rotated(windows);
   for (auto& [name, step] : windows) {
@@ -202,7 +205,8 @@ int main() {
     HBITMAP decoded = forms::win32::picture(name, 96).bitmap;
     DIBSECTION section{};
     GetObjectW(decoded, sizeof section, &section);
-    const auto size = static_cast<std::size_t>(section.dsBm.bmWidthBytes) * static_cast<std::size_t>(section.dsBm.bmHeight);
+    const auto size =
+        static_cast<std::size_t>(section.dsBm.bmWidthBytes) * static_cast<std::size_t>(section.dsBm.bmHeight);
     const auto* from = static_cast<const unsigned char*>(section.dsBm.bmBits);
     rows.emplace_back(from, from + size);
     auto* info = static_cast<BITMAPINFO*>(std::calloc(1, sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)));

@@ -23,8 +23,8 @@ class CheckedArray {
  private:
   static std::size_t slot(int index) {
     if (index < Lower || index > Upper) {
-      fatal("Subscript out of range (index " + std::to_string(index) + ", bounds " + std::to_string(Lower) +
-            " to " + std::to_string(Upper) + ")");
+      fatal("Subscript out of range (index " + std::to_string(index) + ", bounds " + std::to_string(Lower) + " to " +
+            std::to_string(Upper) + ")");
     }
     return static_cast<std::size_t>(index - Lower);
   }

@@ -18,8 +18,7 @@ struct Color {
 
 constexpr Color systemColor(int index) { return {0x80000000u | static_cast<std::uint32_t>(index)}; }
 constexpr Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return {static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
-          (static_cast<std::uint32_t>(b) << 16)};
+  return {static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16)};
 }
 
 namespace colors {

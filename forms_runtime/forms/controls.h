@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <type_traits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,17 +48,17 @@ namespace kind_events {
 inline constexpr std::uint8_t none = 0;
 inline constexpr std::uint8_t mouseDown = 1;  // (Button, Shift, X, Y), through the hit test
 inline constexpr std::uint8_t click = 2;
-inline constexpr std::uint8_t keyDown = 4;    // while it has the focus
+inline constexpr std::uint8_t keyDown = 4;  // while it has the focus
 }  // namespace kind_events
 
 // What each kind of control is, stated once here for the whole layer and every backend.
 struct KindFacts {
-  bool windowed;    // a native window of the backend; the others are painted by their container
-  bool container;   // holds other controls
-  bool focusable;   // takes the focus, from the user or SetFocus
-  bool takesMouse;  // window-less, and the hit test may pick it (a shape is decoration only)
+  bool windowed;                            // a native window of the backend; the others are painted by their container
+  bool container;                           // holds other controls
+  bool focusable;                           // takes the focus, from the user or SetFocus
+  bool takesMouse;                          // window-less, and the hit test may pick it (a shape is decoration only)
   std::optional<accessibility::Role> role;  // none: a screen reader is not told of it (a shape)
-  std::uint8_t events;  // kind_events bits
+  std::uint8_t events;                      // kind_events bits
 };
 
 constexpr KindFacts kindFacts(ControlKind kind) {

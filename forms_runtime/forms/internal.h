@@ -4,14 +4,14 @@
 namespace forms {
 class Control;
 class Form;
-}
+}  // namespace forms
 
 namespace forms::backend {
 // Each backend defines them in its modal_shown.h, as it defines Native: what its test drivers are told
 // of a menu or a box being shown (see forms/backend.h).
 struct MenuShown;
 struct BoxShown;
-}
+}  // namespace forms::backend
 
 namespace forms::internal {
 
@@ -40,9 +40,9 @@ enum class HookPoint { MenuShown, MessageBoxShown, FatalReportShown, MoveApplied
 // the menu (MenuShown) or box (MessageBoxShown, FatalReportShown) being shown.
 struct HookSubject {
   // Implicit, so that a backend passes &form or &shown as it stands.
-  HookSubject(Form* form) : form(form) {}                   // NOLINT(google-explicit-constructor)
-  HookSubject(backend::MenuShown* menu) : menu(menu) {}     // NOLINT(google-explicit-constructor)
-  HookSubject(backend::BoxShown* box) : box(box) {}         // NOLINT(google-explicit-constructor)
+  HookSubject(Form* form) : form(form) {}                // NOLINT(google-explicit-constructor)
+  HookSubject(backend::MenuShown* menu) : menu(menu) {}  // NOLINT(google-explicit-constructor)
+  HookSubject(backend::BoxShown* box) : box(box) {}      // NOLINT(google-explicit-constructor)
   Form* form = nullptr;
   backend::MenuShown* menu = nullptr;
   backend::BoxShown* box = nullptr;

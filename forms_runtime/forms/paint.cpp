@@ -1,7 +1,6 @@
 // Window-less controls are painted back to front, so the front-most one ends on top.
 #include "forms/paint.h"
 
-
 namespace forms {
 
 void paintWindowless(const Container& container, Painter& painter) {
@@ -22,8 +21,7 @@ void paintWindowless(const Container& container, Painter& painter) {
         painter.drawText(control->pixelRect(), props.caption, props.foreColor, props.backColor);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }

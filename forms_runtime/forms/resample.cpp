@@ -48,10 +48,12 @@ RgbPixels averagedOntoGrid(const RgbPixels& set, const GridPlace& place) {
     for (int x = 0; x < place.width; ++x) {
       double sum[3] = {}, total = 0;
       for (const Tap& tap : columns[static_cast<std::size_t>(x)]) {
-        for (int c = 0; c < 3; ++c) sum[c] += tap.weight * set.rgb[at(tap.index, y, set.width) + static_cast<std::size_t>(c)];
+        for (int c = 0; c < 3; ++c)
+          sum[c] += tap.weight * set.rgb[at(tap.index, y, set.width) + static_cast<std::size_t>(c)];
         total += tap.weight;
       }
-      for (int c = 0; c < 3; ++c) across[at(x, y, place.width) + static_cast<std::size_t>(c)] = total > 0 ? sum[c] / total : 255;
+      for (int c = 0; c < 3; ++c)
+        across[at(x, y, place.width) + static_cast<std::size_t>(c)] = total > 0 ? sum[c] / total : 255;
     }
   }
   RgbPixels result{place.width, place.height, std::vector<unsigned char>(at(0, place.height, place.width))};
@@ -59,7 +61,8 @@ RgbPixels averagedOntoGrid(const RgbPixels& set, const GridPlace& place) {
     for (int x = 0; x < place.width; ++x) {
       double sum[3] = {}, total = 0;
       for (const Tap& tap : rows[static_cast<std::size_t>(y)]) {
-        for (int c = 0; c < 3; ++c) sum[c] += tap.weight * across[at(x, tap.index, place.width) + static_cast<std::size_t>(c)];
+        for (int c = 0; c < 3; ++c)
+          sum[c] += tap.weight * across[at(x, tap.index, place.width) + static_cast<std::size_t>(c)];
         total += tap.weight;
       }
       for (int c = 0; c < 3; ++c) {

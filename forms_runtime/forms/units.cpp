@@ -5,9 +5,7 @@
 
 namespace forms {
 
-int twipsToPixels(Twips twips) {
-  return static_cast<int>(std::lround(twips / static_cast<float>(kTwipsPerPixel)));
-}
+int twipsToPixels(Twips twips) { return static_cast<int>(std::lround(twips / static_cast<float>(kTwipsPerPixel))); }
 
 PixelRect Bounds::pixels() const {
   return {twipsToPixels(static_cast<Twips>(left)), twipsToPixels(static_cast<Twips>(top)),

@@ -20,9 +20,7 @@ struct PixelRect {
 
   constexpr int right() const { return left + width; }
   constexpr int bottom() const { return top + height; }
-  constexpr bool contains(int x, int y) const {
-    return x >= left && x < right() && y >= top && y < bottom();
-  }
+  constexpr bool contains(int x, int y) const { return x >= left && x < right() && y >= top && y < bottom(); }
   friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

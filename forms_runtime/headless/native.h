@@ -22,7 +22,7 @@ namespace forms::headless {
 struct State {
   std::vector<Step> steps;
   Announced announced;
-  int placed = 0;  // how many forms the default placement has put on the screen
+  int placed = 0;              // how many forms the default placement has put on the screen
   bool quitRequested = false;  // quit() came, and the next event loop returns at once
   bool reducedMotion = false;
 };

@@ -170,8 +170,10 @@ class CaptionAccessible : public QAccessibleInterface {
   QAccessible::Role role() const override { return QAccessible::StaticText; }
   QAccessible::State state() const override {
     QAccessible::State state;
-    if (!isValid()) state.invalid = true;
-    else if (!frame_->isVisible()) state.invisible = true;
+    if (!isValid())
+      state.invalid = true;
+    else if (!frame_->isVisible())
+      state.invisible = true;
     return state;
   }
 

@@ -1,8 +1,8 @@
 // Reading a live box's new text out to a screen reader: an unseen notification that shows with the text.
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QString>
 #include <QMetaObject>
+#include <QString>
 #include <QWidget>
 
 #include "native.h"

@@ -38,8 +38,8 @@ struct HeldMessage {
 };
 std::mutex heldLock;
 std::vector<HeldMessage>* held = nullptr;  // a plain pointer: Qt may still report after static destructors
-const char* startingPlatform = nullptr;  // the platform the program asked Qt for, if any
-std::string whyNotX;                     // why it did not ask for X, if that needs saying
+const char* startingPlatform = nullptr;    // the platform the program asked Qt for, if any
+std::string whyNotX;                       // why it did not ask for X, if that needs saying
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (previousHandler != nullptr) previousHandler(type, context, message);

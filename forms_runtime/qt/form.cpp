@@ -5,10 +5,10 @@
 #include <QString>
 #include <QWindow>
 
+#include "container.h"
 #include "forms/backend.h"
 #include "forms/events.h"
 #include "forms/internal.h"
-#include "container.h"
 #include "native.h"
 #include "window_system/placement.h"
 #include "window_system/window_system.h"
@@ -82,7 +82,8 @@ void createForm(Form& form) {
   qt::bind(form, created);
   qt::makeChildren(form, *created);
   const std::vector<Control*> order = form.tabOrder();
-  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(qt::widgetOf(*order[i - 1]), qt::widgetOf(*order[i]));
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(qt::widgetOf(*order[i - 1]), qt::widgetOf(*order[i]));
 }
 
 void destroyForm(Form& form) {

@@ -2,8 +2,8 @@
 #include <QGroupBox>
 #include <QString>
 
-#include "native.h"
 #include "container.h"
+#include "native.h"
 
 namespace forms::qt {
 

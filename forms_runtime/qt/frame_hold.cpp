@@ -29,7 +29,8 @@ void paintNow(QWidget& window) {
 
 Clock::duration framePeriod(const QWidget& window) {
   const QScreen* screen = window.screen();
-  const double rate = screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : desktop::kFallbackRefreshHz;
+  const double rate =
+      screen != nullptr && screen->refreshRate() > 1.0 ? screen->refreshRate() : desktop::kFallbackRefreshHz;
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
 }
 

@@ -40,7 +40,8 @@ void messageBox(std::string_view text, std::string_view title) {
 }
 
 void reportFatal(std::string_view message) {
-  if (qt::runtime().ready) qt::showModal(QMessageBox::Critical, "Quorb", message, internal::HookPoint::FatalReportShown);
+  if (qt::runtime().ready)
+    qt::showModal(QMessageBox::Critical, "Quorb", message, internal::HookPoint::FatalReportShown);
 }
 
 }  // namespace forms::backend

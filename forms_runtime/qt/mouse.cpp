@@ -37,8 +37,8 @@ void mousePressed(QWidget& surface, QMouseEvent& event) {
   if (container == nullptr || button == 0) return;
   // The pixel under the pointer, also where a scale factor makes positions fractional.
   const QPointF at = event.position();
-  events::mouseDown(*container, static_cast<int>(std::floor(at.x())),
-                    static_cast<int>(std::floor(at.y())), button, shiftOf(event.modifiers()));
+  events::mouseDown(*container, static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())), button,
+                    shiftOf(event.modifiers()));
 }
 
 }  // namespace forms::qt

@@ -46,6 +46,8 @@ void destroyNative(Native* native) {
 
 namespace forms::qt {
 
-QWidget* widgetOf(const Control& control) { return control.native() == nullptr ? nullptr : control.native()->widget.data(); }
+QWidget* widgetOf(const Control& control) {
+  return control.native() == nullptr ? nullptr : control.native()->widget.data();
+}
 
 }  // namespace forms::qt

@@ -37,8 +37,8 @@ struct Runtime {
   // Lives for the whole run: deleting it at exit would run after Qt's own globals are gone.
   QObject* application = nullptr;
   std::atomic<bool> ready = false;  // the QApplication exists and can show windows
-  bool quitRequested = false;  // quit() came before or during the event loop
-  bool looping = false;        // runEventLoop is running
+  bool quitRequested = false;       // quit() came before or during the event loop
+  bool looping = false;             // runEventLoop is running
 };
 Runtime& runtime();
 

@@ -25,7 +25,9 @@ class WidgetPainter : public Painter {
       // In device pixels, one to one: the box's edges each rounded on their own, so that pictures
       // that meet in logical pixels meet in device pixels, with nothing resampled by the painter. The
       // picture carries the ratio, so that Qt maps it back onto exactly those device pixels.
-      const auto logical = [&](int x, int y) { return QPointF(toDevice(x, ratio_) / ratio_, toDevice(y, ratio_) / ratio_); };
+      const auto logical = [&](int x, int y) {
+        return QPointF(toDevice(x, ratio_) / ratio_, toDevice(y, ratio_) / ratio_);
+      };
       painter_.setClipRect(QRectF(logical(box.left, box.top), logical(box.right(), box.bottom())), Qt::IntersectClip);
       painter_.drawPixmap(logical(box.left, box.top), picture(name, ratio_, box));
     }

@@ -17,7 +17,9 @@ namespace forms::qt {
 
 namespace {
 
-class ParagraphText : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+class ParagraphText : public QAccessibleWidget,
+                      public QAccessibleTextInterface,
+                      public QAccessibleEditableTextInterface {
  public:
   explicit ParagraphText(QPlainTextEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 

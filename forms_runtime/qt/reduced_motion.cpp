@@ -46,10 +46,9 @@ Settings fromPortal() {
   Settings found;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return found;
-  QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                                     QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                     QStringLiteral("org.freedesktop.portal.Settings"),
-                                                     QStringLiteral("ReadAll"));
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadAll"));
   call << QStringList{kGnome, kKde};
   // Blocks without handling events: no handler of the program runs meanwhile.
   const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
@@ -91,9 +90,10 @@ struct Gio {
   bool load() {
     void* handle = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     return handle != nullptr && find(handle, defaultSource, "g_settings_schema_source_get_default") &&
-           find(handle, lookup, "g_settings_schema_source_lookup") && find(handle, hasKey, "g_settings_schema_has_key") &&
-           find(handle, unrefSchema, "g_settings_schema_unref") && find(handle, newSettings, "g_settings_new_full") &&
-           find(handle, getBoolean, "g_settings_get_boolean") && find(handle, unref, "g_object_unref");
+           find(handle, lookup, "g_settings_schema_source_lookup") &&
+           find(handle, hasKey, "g_settings_schema_has_key") && find(handle, unrefSchema, "g_settings_schema_unref") &&
+           find(handle, newSettings, "g_settings_new_full") && find(handle, getBoolean, "g_settings_get_boolean") &&
+           find(handle, unref, "g_object_unref");
   }
 };
 

@@ -13,16 +13,21 @@ QImage resampled(const QImage& set, double scale, PixelRect box, double ratio) {
   for (int y = 0; y < source.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(y));
     for (int x = 0; x < source.width(); ++x) {
-      pixels.rgb.insert(pixels.rgb.end(), {static_cast<unsigned char>(qRed(row[x])), static_cast<unsigned char>(qGreen(row[x])),
-                                           static_cast<unsigned char>(qBlue(row[x]))});
+      pixels.rgb.insert(pixels.rgb.end(),
+                        {static_cast<unsigned char>(qRed(row[x])), static_cast<unsigned char>(qGreen(row[x])),
+                         static_cast<unsigned char>(qBlue(row[x]))});
     }
   }
   const int left = toDevice(box.left, ratio);
   const int top = toDevice(box.top, ratio);
-  const RgbPixels averaged = averagedOntoGrid(
-      pixels, {.setLeft = toDevice(box.left, scale), .setTop = toDevice(box.top, scale), .deviceLeft = left, .deviceTop = top,
-               .width = toDevice(box.right(), ratio) - left, .height = toDevice(box.bottom(), ratio) - top,
-               .setScale = scale, .deviceScale = ratio});
+  const RgbPixels averaged = averagedOntoGrid(pixels, {.setLeft = toDevice(box.left, scale),
+                                                       .setTop = toDevice(box.top, scale),
+                                                       .deviceLeft = left,
+                                                       .deviceTop = top,
+                                                       .width = toDevice(box.right(), ratio) - left,
+                                                       .height = toDevice(box.bottom(), ratio) - top,
+                                                       .setScale = scale,
+                                                       .deviceScale = ratio});
   QImage result(averaged.width, averaged.height, QImage::Format_RGB32);
   const unsigned char* in = averaged.rgb.data();
   for (int y = 0; y < averaged.height; ++y) {

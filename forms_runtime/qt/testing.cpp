@@ -16,8 +16,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 #include "../testing/drivers.h"
 #include "forms/internal.h"
@@ -76,8 +76,7 @@ Qt::KeyboardModifiers qtModifiers(std::int16_t shift) {
 
 // One mouse event as the platform plugin would hand it to Qt, with a simulated clock: Qt pairs
 // two presses into a double-click only when they come within its interval.
-void sendMouse(QWindow* target, QPoint at, Qt::MouseButton button, QEvent::Type type, std::int16_t shift,
-               int afterMs) {
+void sendMouse(QWindow* target, QPoint at, Qt::MouseButton button, QEvent::Type type, std::int16_t shift, int afterMs) {
   QTest::lastMouseTimestamp += afterMs;
   const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
   qt_handleMouseEvent(target, at, target->mapToGlobal(QPointF(at)), held, button, type, qtModifiers(shift),

@@ -7,9 +7,8 @@
 
 namespace {
 
-EM_JS(void, pageDescribe, (int id, const char* role, const char* name, const char* description), {
-  QuorbPage.describe(id, UTF8ToString(role), UTF8ToString(name), UTF8ToString(description));
-});
+EM_JS(void, pageDescribe, (int id, const char* role, const char* name, const char* description),
+      { QuorbPage.describe(id, UTF8ToString(role), UTF8ToString(name), UTF8ToString(description)); });
 EM_JS(void, pageElementsBegin, (), { QuorbPage.pendingElements = []; });
 // The script is the browser's, laid out as JavaScript.
 // clang-format off
@@ -54,8 +53,8 @@ void describe(Control& control) {
   pageElementsBegin();
   for (const accessibility::Element& element : accessibility::elements(*container)) {
     const PixelRect at = element.rect;
-    pageElement(element.control->name().c_str(), element.role == Role::Picture ? "img" : "text",
-                element.name.c_str(), at.left, at.top, at.width, at.height, element.pressable ? 1 : 0);
+    pageElement(element.control->name().c_str(), element.role == Role::Picture ? "img" : "text", element.name.c_str(),
+                at.left, at.top, at.width, at.height, element.pressable ? 1 : 0);
   }
   pageElementsEnd(control.native()->id);
 }

@@ -7,10 +7,11 @@ namespace {
 
 EM_JS(void, pageCommandButton,
       (int parent, int id, const char* name, const char* caption, int left, int top, int width, int height, int order,
-       int tabIndex), {
-  QuorbPage.commandButton(parent, id, UTF8ToString(name), UTF8ToString(caption), left, top, width, height, order,
-                          tabIndex);
-});
+       int tabIndex),
+      {
+        QuorbPage.commandButton(parent, id, UTF8ToString(name), UTF8ToString(caption), left, top, width, height, order,
+                                tabIndex);
+      });
 
 }  // namespace
 

@@ -6,9 +6,8 @@
 
 namespace {
 
-EM_JS(void, pageBeginPaint, (int id, unsigned back, unsigned backStandard), {
-  QuorbPage.beginPaint(id, back, backStandard);
-});
+EM_JS(void, pageBeginPaint, (int id, unsigned back, unsigned backStandard),
+      { QuorbPage.beginPaint(id, back, backStandard); });
 EM_JS(void, pageEndPaint, (int id, int first), { QuorbPage.endPaint(id, first); });
 
 }  // namespace

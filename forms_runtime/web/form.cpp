@@ -8,9 +8,8 @@
 
 namespace {
 
-EM_JS(void, pageCreateForm, (int id, const char* name, const char* caption, int width, int height, int icon), {
-  QuorbPage.createForm(id, UTF8ToString(name), UTF8ToString(caption), width, height, icon);
-});
+EM_JS(void, pageCreateForm, (int id, const char* name, const char* caption, int width, int height, int icon),
+      { QuorbPage.createForm(id, UTF8ToString(name), UTF8ToString(caption), width, height, icon); });
 EM_JS(void, pageDestroy, (int id), { QuorbPage.destroy(id); });
 EM_JS(void, pageShow, (int id, int first), { QuorbPage.show(id, first); });
 EM_JS(void, pageReadInFull, (int id), { QuorbPage.readInFull(id); });

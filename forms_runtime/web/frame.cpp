@@ -6,9 +6,8 @@
 namespace {
 
 EM_JS(void, pageFrame,
-      (int parent, int id, const char* name, const char* caption, int left, int top, int width, int height, int order), {
-  QuorbPage.frame(parent, id, UTF8ToString(name), UTF8ToString(caption), left, top, width, height, order);
-});
+      (int parent, int id, const char* name, const char* caption, int left, int top, int width, int height, int order),
+      { QuorbPage.frame(parent, id, UTF8ToString(name), UTF8ToString(caption), left, top, width, height, order); });
 
 }  // namespace
 

@@ -3,16 +3,15 @@
 
 #include "forms/accessibility.h"
 #include "forms/internal.h"
-#include "native.h"
 #include "modal_shown.h"
+#include "native.h"
 
 namespace {
 
 EM_JS(void, pageMenuBegin, (), { QuorbPage.pendingItems = []; });
 EM_JS(void, pageMenuItem, (const char* caption), { QuorbPage.pendingItems.push(UTF8ToString(caption)); });
-EM_JS(void, pageShowMenu, (int form, const char* label, int x, int y, int fromKey), {
-  QuorbPage.showMenu(form, UTF8ToString(label), QuorbPage.pendingItems, x, y, fromKey);
-});
+EM_JS(void, pageShowMenu, (int form, const char* label, int x, int y, int fromKey),
+      { QuorbPage.showMenu(form, UTF8ToString(label), QuorbPage.pendingItems, x, y, fromKey); });
 
 }  // namespace
 

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "forms/internal.h"
-#include "native.h"
 #include "modal_shown.h"
+#include "native.h"
 
 namespace {
 
-EM_JS(void, pageShowBox, (const char* text, const char* title), {
-  QuorbPage.showBox(UTF8ToString(text), UTF8ToString(title));
-});
+EM_JS(void, pageShowBox, (const char* text, const char* title),
+      { QuorbPage.showBox(UTF8ToString(text), UTF8ToString(title)); });
 
 void showAndWait(std::string_view text, std::string_view title, forms::internal::HookPoint point) {
   const std::string shownText(text);

@@ -11,15 +11,15 @@ EM_JS(void, pageRecord, (), {
     get: function (kept, name) {
       if (name in kept) return kept[name];
       return function () {
-        quorbPageCalls.push([name].concat(Array.prototype.slice.call(arguments)));
-        return 0;
+    quorbPageCalls.push([name].concat(Array.prototype.slice.call(arguments)));
+    return 0;
       };
     },
     set: function (kept, name, value) {
-      kept[name] = value;
-      return true;
+  kept[name] = value;
+  return true;
     },
-  });
+});
 });
 
 EM_JS(int, pageWriteRecord, (const char* path), {

@@ -5,18 +5,15 @@
 
 namespace {
 
-EM_JS(void, pageDrawPicture, (const char* name, int left, int top, int width, int height), {
-  QuorbPage.drawPicture(UTF8ToString(name), left, top, width, height);
-});
+EM_JS(void, pageDrawPicture, (const char* name, int left, int top, int width, int height),
+      { QuorbPage.drawPicture(UTF8ToString(name), left, top, width, height); });
 EM_JS(void, pageFillEllipse,
-      (int left, int top, int width, int height, unsigned fill, unsigned fillStd, unsigned line, unsigned lineStd), {
-  QuorbPage.fillEllipse(left, top, width, height, fill, fillStd, line, lineStd);
-});
+      (int left, int top, int width, int height, unsigned fill, unsigned fillStd, unsigned line, unsigned lineStd),
+      { QuorbPage.fillEllipse(left, top, width, height, fill, fillStd, line, lineStd); });
 EM_JS(void, pageDrawText,
       (int left, int top, int width, int height, const char* text, unsigned fore, unsigned foreStd, unsigned back,
-       unsigned backStd), {
-  QuorbPage.drawText(left, top, width, height, UTF8ToString(text), fore, foreStd, back, backStd);
-});
+       unsigned backStd),
+      { QuorbPage.drawText(left, top, width, height, UTF8ToString(text), fore, foreStd, back, backStd); });
 
 }  // namespace
 

@@ -5,9 +5,8 @@
 
 namespace {
 
-EM_JS(void, pagePictureBox, (int parent, int id, const char* name, int left, int top, int width, int height, int order), {
-  QuorbPage.pictureBox(parent, id, UTF8ToString(name), left, top, width, height, order);
-});
+EM_JS(void, pagePictureBox, (int parent, int id, const char* name, int left, int top, int width, int height, int order),
+      { QuorbPage.pictureBox(parent, id, UTF8ToString(name), left, top, width, height, order); });
 
 }  // namespace
 

@@ -8,14 +8,13 @@
 
 #include "../testing/drivers.h"
 #include "forms/internal.h"
-#include "native.h"
 #include "modal_shown.h"
+#include "native.h"
 
 namespace {
 
-EM_JS(void, drvPress, (int form, int x, int y, int button, int shift, int second), {
-  QuorbDrivers.press(form, x, y, button, shift, second);
-});
+EM_JS(void, drvPress, (int form, int x, int y, int button, int shift, int second),
+      { QuorbDrivers.press(form, x, y, button, shift, second); });
 EM_JS(void, drvType, (int id, const char* text), { QuorbDrivers.type(id, UTF8ToString(text)); });
 EM_JS(void, drvKey, (int form, const char* key, int shift), { QuorbDrivers.key(form, UTF8ToString(key), shift); });
 EM_JS(void, drvCloseByFrame, (int form), { QuorbDrivers.closeByFrame(form); });
@@ -32,10 +31,12 @@ EM_JS(int, drvMenuCurrent, (), {
 EM_JS(void, drvChooseFromMenu, (int index), { QuorbPage.chooseFromMenu(index); });
 EM_JS(void, drvCloseBox, (int how), { QuorbDrivers.closeBox(how); });
 EM_JS(void, drvClearPage, (), {
-  while (QuorbPage.pollEvent()) {}
+  while (QuorbPage.pollEvent()) {
+  }
   if (QuorbPage.menuState()) QuorbPage.chooseFromMenu(QuorbCodes.menuDismissed);
   QuorbDrivers.closeBox(QuorbCodes.boxClosed.ByFrame);
-  while (QuorbPage.pollEvent()) {}
+  while (QuorbPage.pollEvent()) {
+  }
   QuorbDrivers.freshDesktop();
 });
 

@@ -8,10 +8,12 @@ namespace {
 EM_JS(void, pageTextBox,
       (int parent, int id, const char* name, int left, int top, int width, int height, int order, int multiLine,
        int border, unsigned fore, unsigned foreStd, unsigned back, unsigned backStd, int tabIndex, int keys,
-       const int* mark), {
-  QuorbPage.textBox(parent, id, UTF8ToString(name), left, top, width, height, order, multiLine, border, fore, foreStd,
-                    back, backStd, tabIndex, keys, HEAP32[(mark >> 2) + 2] > 0 ? Array.from(HEAP32.subarray(mark >> 2, (mark >> 2) + 4)) : null);
-});
+       const int* mark),
+      {
+        QuorbPage.textBox(parent, id, UTF8ToString(name), left, top, width, height, order, multiLine, border, fore,
+                          foreStd, back, backStd, tabIndex, keys,
+                          HEAP32[(mark >> 2) + 2] > 0 ? Array.from(HEAP32.subarray(mark >> 2, (mark >> 2) + 4)) : null);
+      });
 EM_JS(void, pageSetText, (int id, const char* text), { QuorbPage.setText(id, UTF8ToString(text)); });
 EM_JS(int, pageTextLength, (int id), { return lengthBytesUTF8(QuorbPage.text(id)); });
 EM_JS(void, pageCopyText, (int id, char* out, int size), { stringToUTF8(QuorbPage.text(id), out, size); });
@@ -30,8 +32,9 @@ void create(TextBox& box, int parent, int order) {
   const int mark[4] = {ring.left, ring.top, ring.width, ring.height};
   // A box with a key handler keeps the program's keys from the box's own behaviour.
   pageTextBox(parent, box.native()->id, box.name().c_str(), at.left, at.top, at.width, at.height, order,
-              props.multiLine ? 1 : 0, props.border ? 1 : 0, props.foreColor.value, standardScheme(props.foreColor).value,
-              props.backColor.value, standardScheme(props.backColor).value, box.tabIndex(), box.KeyDown ? 1 : 0, mark);
+              props.multiLine ? 1 : 0, props.border ? 1 : 0, props.foreColor.value,
+              standardScheme(props.foreColor).value, props.backColor.value, standardScheme(props.backColor).value,
+              box.tabIndex(), box.KeyDown ? 1 : 0, mark);
 }
 
 }  // namespace forms::web

@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
   using forms::web::PageBoxClosed;
   using forms::web::PageKey;
   namespace colors = forms::colors;
-  const Entries events{code("MouseDown", EventKind::MouseDown), code("Click", EventKind::Click),
-                       code("KeyDown", EventKind::KeyDown),     code("Close", EventKind::Close),
-                       code("FocusIn", EventKind::FocusIn),     code("MenuChosen", EventKind::MenuChosen),
-                       code("BoxClosed", EventKind::BoxClosed), code("Repaint", EventKind::Repaint),
+  const Entries events{code("MouseDown", EventKind::MouseDown),      code("Click", EventKind::Click),
+                       code("KeyDown", EventKind::KeyDown),          code("Close", EventKind::Close),
+                       code("FocusIn", EventKind::FocusIn),          code("MenuChosen", EventKind::MenuChosen),
+                       code("BoxClosed", EventKind::BoxClosed),      code("Repaint", EventKind::Repaint),
                        code("ElementPress", EventKind::ElementPress)};
   const Entries keys{code("Return", PageKey::Return), code("ContextMenu", PageKey::ContextMenu)};
   const Entries buttons{code("left", forms::vbLeftButton), code("right", forms::vbRightButton),

@@ -48,9 +48,7 @@ const Oleacc* oleacc() {
 
 BSTR bstr(const std::string& text) { return oleacc()->sysAllocString(wide(text).c_str()); }
 
-const Container* containerOf(const Control* control) {
-  return control != nullptr ? control->asContainer() : nullptr;
-}
+const Container* containerOf(const Control* control) { return control != nullptr ? control->asContainer() : nullptr; }
 
 // The direct child windows, front-most first as the window system stacks them.
 std::vector<HWND> childWindows(HWND parent) {

@@ -12,9 +12,9 @@ namespace {
 // Not in the headers for Windows 7, which the backend builds against; the values are the system's.
 constexpr DWORD kLiveRegionChanged = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED, Windows 8 on
 constexpr GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
-constexpr long kPolite = 1;                    // LiveSetting: read when the reader is idle, never cut short
-constexpr int kActionCompleted = 2;            // NotificationKind: the consultation has finished
-constexpr int kImportantMostRecent = 1;        // NotificationProcessing: read it, dropping older answers
+constexpr long kPolite = 1;              // LiveSetting: read when the reader is idle, never cut short
+constexpr int kActionCompleted = 2;      // NotificationKind: the consultation has finished
+constexpr int kImportantMostRecent = 1;  // NotificationProcessing: read it, dropping older answers
 constexpr CLSID kAccPropServices = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
 constexpr IID kIAccPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 

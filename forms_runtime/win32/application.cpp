@@ -17,9 +17,9 @@ State& state() {
 void fail(std::string_view step) {
   const DWORD error = GetLastError();
   wchar_t* reason = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-      reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
   // The reason's own conversion could fail too: then it comes back here, and the number is given instead.
   static bool converting = false;
   std::string text = "error " + std::to_string(error);

@@ -35,8 +35,7 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   if (held == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   Container& container = *held;
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;  // WM_PAINT fills the background with the container's colour
+    case WM_ERASEBKGND: return 1;  // WM_PAINT fills the background with the container's colour
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
@@ -68,12 +67,8 @@ LRESULT CALLBACK containerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_GETOBJECT:
       if (const LRESULT object = accessibleObject(hwnd, wParam, lParam)) return object;
       break;
-    case kPressElementMessage:
-      pressElement(container, wParam);
-      return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      break;
+    case kPressElementMessage: pressElement(container, wParam); return 0;
+    case WM_NCDESTROY: SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0); break;
     default:
       if (Form* form = formOf(hwnd)) return formMessage(*form, hwnd, message, wParam, lParam);
       // An inner container never closes by itself (a multi-line edit's Escape asks its parent to).

@@ -55,8 +55,6 @@ void fitClientArea(Form& form) {
         "SetWindowPos (client area of " + form.name() + ")");
 }
 
-
-
 }  // namespace
 
 POINT outerCorner(const Form& form) {
@@ -105,12 +103,10 @@ LRESULT formMessage(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_DISPLAYCHANGE:
       displayChanged();  // the refresh rate that a frame hold waits for may have changed
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
-
 
 }  // namespace forms::win32
 
@@ -123,8 +119,8 @@ void createForm(Form& form) {
   internal::setNative(form, new Native);
   // Placed by the window system (CW_USEDEFAULT), no owner: every form has its own task bar button.
   const SIZE size = expectedOuterSize(form, dpiOf(nullptr));
-  HWND hwnd = CreateWindowExW(kFormExStyle, kFormClass, wide(form.props().caption).c_str(), kFormStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, state().instance, &form);
+  HWND hwnd = CreateWindowExW(kFormExStyle, kFormClass, wide(form.props().caption).c_str(), kFormStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, state().instance, &form);
   check(hwnd, "CreateWindowExW (" + form.name() + ")");
   form.native()->dpi = dpiOf(hwnd);
   if (icon.empty()) {

@@ -19,9 +19,8 @@ struct Compositor {
 };
 
 const Compositor& compositor() {
-  static const Compositor loaded{
-      systemProcedure<HRESULT WINAPI(BOOL*)>(L"dwmapi.dll", "DwmIsCompositionEnabled"),
-      systemProcedure<HRESULT WINAPI()>(L"dwmapi.dll", "DwmFlush")};
+  static const Compositor loaded{systemProcedure<HRESULT WINAPI(BOOL*)>(L"dwmapi.dll", "DwmIsCompositionEnabled"),
+                                 systemProcedure<HRESULT WINAPI()>(L"dwmapi.dll", "DwmFlush")};
   return loaded;
 }
 
@@ -29,8 +28,8 @@ const Compositor& compositor() {
 bool composing() {
   const Compositor& dwm = compositor();
   BOOL enabled = FALSE;
-  return dwm.isCompositionEnabled != nullptr && dwm.flush != nullptr &&
-         SUCCEEDED(dwm.isCompositionEnabled(&enabled)) && enabled;
+  return dwm.isCompositionEnabled != nullptr && dwm.flush != nullptr && SUCCEEDED(dwm.isCompositionEnabled(&enabled)) &&
+         enabled;
 }
 
 LONGLONG ticksPerSecond() {

@@ -60,8 +60,8 @@ namespace forms::win32 {
 
 struct State {
   HINSTANCE instance = nullptr;
-  std::map<int, HFONT> fonts;  // the default control font, one per dpi
-  std::map<std::string, HBITMAP> pictures;  // by resource name, one per picture and set
+  std::map<int, HFONT> fonts;                                       // the default control font, one per dpi
+  std::map<std::string, HBITMAP> pictures;                          // by resource name, one per picture and set
   std::map<std::tuple<HBITMAP, int, int, int>, HBITMAP> resampled;  // by set picture, box's left and top, dpi
   std::map<std::uint32_t, HBRUSH> schemeBrushes;  // system colours shown as the standard scheme has them
   HICON icon = nullptr;

@@ -34,10 +34,14 @@ HBITMAP resampled(const Picture& picture, PixelRect box, int dpi, int width, int
     }
   }
   const Scale at{dpi};
-  const RgbPixels averaged = averagedOntoGrid(
-      pixels, {.setLeft = MulDiv(box.left, picture.dpi, 96), .setTop = MulDiv(box.top, picture.dpi, 96),
-               .deviceLeft = at.toDevice(box.left), .deviceTop = at.toDevice(box.top), .width = width, .height = height,
-               .setScale = picture.dpi / 96.0, .deviceScale = dpi / 96.0});
+  const RgbPixels averaged = averagedOntoGrid(pixels, {.setLeft = MulDiv(box.left, picture.dpi, 96),
+                                                       .setTop = MulDiv(box.top, picture.dpi, 96),
+                                                       .deviceLeft = at.toDevice(box.left),
+                                                       .deviceTop = at.toDevice(box.top),
+                                                       .width = width,
+                                                       .height = height,
+                                                       .setScale = picture.dpi / 96.0,
+                                                       .deviceScale = dpi / 96.0});
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -47,7 +51,8 @@ HBITMAP resampled(const Picture& picture, PixelRect box, int dpi, int width, int
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = check(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), "CreateDIBSection (resampled)");
+  HBITMAP bitmap =
+      check(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), "CreateDIBSection (resampled)");
   auto* out = static_cast<unsigned char*>(bits);
   for (size_t i = 0; i < averaged.rgb.size(); i += 3, out += 4) {
     out[0] = averaged.rgb[i + 2];

@@ -36,7 +36,8 @@ Given given(HFONT font) {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   if (!measured) fail("GetTextMetricsW " + utf8(face));
-  return {face, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading),
+  return {face,
+          static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading),
           {static_cast<int>(metrics.tmHeight), static_cast<int>(letters.cx)}};
 }
 
@@ -105,16 +106,18 @@ Picture picture(const std::string& name, int dpi) {
   auto& pictures = state().pictures;
   if (auto found = pictures.find(resource); found != pictures.end()) return {found->second, set};
 
-  HRSRC found = check(FindResourceW(state().instance, wide(resource).c_str(), RT_BITMAP),
-                      "FindResourceW bitmap " + resource);
+  HRSRC found =
+      check(FindResourceW(state().instance, wide(resource).c_str(), RT_BITMAP), "FindResourceW bitmap " + resource);
   const auto* packed = static_cast<const BITMAPINFO*>(
-      check(LockResource(check(LoadResource(state().instance, found), "LoadResource " + resource)), "LockResource " + resource));
+      check(LockResource(check(LoadResource(state().instance, found), "LoadResource " + resource)),
+            "LockResource " + resource));
   const BITMAPINFOHEADER& header = packed->bmiHeader;
   if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biBitCount != 8 || header.biClrUsed > 256) {
     fatal("Bitmap " + resource + " is not an 8-bit picture");
   }
   const DWORD colours = header.biClrUsed != 0 ? header.biClrUsed : 256;
-  const auto* palette = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const unsigned char*>(packed) + header.biSize);
+  const auto* palette =
+      reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const unsigned char*>(packed) + header.biSize);
   const auto* bits = reinterpret_cast<const unsigned char*>(palette + colours);
 
   struct {
@@ -126,8 +129,9 @@ Picture picture(const std::string& name, int dpi) {
   plain.header.biSizeImage = 0;
   std::copy_n(palette, colours, plain.colours);
   void* pixels = nullptr;
-  HBITMAP bitmap = check(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&plain), DIB_RGB_COLORS, &pixels, nullptr, 0),
-                         "CreateDIBSection " + resource);
+  HBITMAP bitmap =
+      check(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&plain), DIB_RGB_COLORS, &pixels, nullptr, 0),
+            "CreateDIBSection " + resource);
   HDC screen = check(GetDC(nullptr), "GetDC (screen)");
   const int rows = SetDIBits(screen, bitmap, 0, static_cast<UINT>(header.biHeight), bits, packed, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);

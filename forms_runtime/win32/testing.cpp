@@ -190,7 +190,8 @@ ButtonMessages messagesFor(std::int16_t button) {
 // Down and up at a pixel of the form's client area, sent to the deepest visible window there, as the
 // window system routes a real press. Nothing arrives where a window on the way is disabled.
 
-void drivers::deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift, bool secondOfDoubleClick) {
+void drivers::deliverPress(Form& form, int x, int y, std::int16_t button, std::int16_t shift,
+                           bool secondOfDoubleClick) {
   if (form.native() == nullptr || !IsWindowVisible(form.native()->hwnd)) return;
   HWND root = form.native()->hwnd;
   const win32::Scale scale{form.native()->dpi};

@@ -14,8 +14,8 @@ void create(TextBox& box, HWND parent) {
   style |= props.multiLine ? ES_MULTILINE | ES_WANTRETURN : ES_AUTOHSCROLL;
   if (!props.hideSelection) style |= ES_NOHIDESEL;
   const Placement at = placementOf(box);
-  HWND hwnd = CreateWindowExW(props.border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", style, at.x, at.y, at.width,
-                              at.height, parent, nullptr, state().instance, nullptr);
+  HWND hwnd = CreateWindowExW(props.border ? WS_EX_CLIENTEDGE : 0, L"EDIT", L"", style, at.x, at.y, at.width, at.height,
+                              parent, nullptr, state().instance, nullptr);
   check(hwnd, "CreateWindowExW (" + box.name() + ")");
   bind(hwnd, box);
   check(SetWindowSubclass(hwnd, textBoxKeysProc, 2, 0), "SetWindowSubclass (keys of " + box.name() + ")");

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     icons += std::string(icons.empty() ? "\n    " : ",\n    ") + "{\"src\": \"icons/quorb-" + size +
              ".png\", \"sizes\": \"" + size + "x" + size + "\", \"type\": \"image/png\"}";
   }
-  const std::string json = "{\n  \"name\": " + quoted(main.props().caption) + ",\n  \"short_name\": " + quoted(argv[2]) +
+  const std::string json = "{\n  \"name\": " + quoted(main.props().caption) +
+                           ",\n  \"short_name\": " + quoted(argv[2]) +
                            ",\n  \"start_url\": \"./\",\n  \"scope\": \"./\",\n  \"display\": \"standalone\"," +
                            "\n  \"background_color\": " + colour + ",\n  \"theme_color\": " + colour +
                            ",\n  \"icons\": [" + icons + "\n  ]\n}\n";

@@ -50,7 +50,8 @@ class WherePressesLand : public Conformance, public testing::WithParamInterface<
 
 TEST_P(WherePressesLand, LeftAndRightPressesAtAPixelOfMain) {
   const PressCase& c = GetParam();
-  for (const auto& [button, effect] : {std::pair{forms::vbLeftButton, c.left}, std::pair{forms::vbRightButton, c.right}}) {
+  for (const auto& [button, effect] :
+       {std::pair{forms::vbLeftButton, c.left}, std::pair{forms::vbRightButton, c.right}}) {
     const std::size_t consultationsBefore = consultations();
     const int menusBefore = ft::lastMenu().count;
     ft::press(*main, c.x, c.y, button);
@@ -243,8 +244,8 @@ TEST_P(ExitSaysGoodbye, ThenEndsWhenTheBoxIsClosed) {
   ft::settle();
   const ft::MessageBoxSeen box = ft::lastMessageBox();
   EXPECT_EQ(box.count, 1);
-  EXPECT_EQ(box.text, "Please visit the ZORVIX homepage at " + std::string(kHomepageUrl) +
-                          " or drop us a line at " + std::string(kAuthorEmail));
+  EXPECT_EQ(box.text, "Please visit the ZORVIX homepage at " + std::string(kHomepageUrl) + " or drop us a line at " +
+                          std::string(kAuthorEmail));
   EXPECT_EQ(box.title, "ZORVIX Quorb");
   EXPECT_EQ(box.style, 0);
   EXPECT_EQ(box.formsWhenShown, 1) << "the program is still there while the box is up";

@@ -88,7 +88,9 @@ TEST_P(KeysAfterHelp, ReturnRightAfterHelpClosesConsults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HelpClosed, KeysAfterHelp, testing::Values(HelpClosed::ByBack, HelpClosed::ByFrame),
-                         [](const auto& info) { return std::string(info.param == HelpClosed::ByBack ? "Back" : "Frame"); });
+                         [](const auto& info) {
+                           return std::string(info.param == HelpClosed::ByBack ? "Back" : "Frame");
+                         });
 
 // Sent straight to the sink, as a screen reader's synthesised key could be: the lock holds.
 TEST_F(Keys, ALockedMainTakesNoKey) {

@@ -35,8 +35,8 @@ TEST(Accessibility, ElementsFollowTheStackingFrontMostFirstWithoutDecoration) {
   Sample form;
   std::vector<std::string> seen;
   for (const a11y::Element& element : a11y::elements(form.box)) {
-    seen.push_back(element.control->name() + (element.role == a11y::Role::Label ? " label " : " picture ") +
-                   "'" + element.name + "'" + (element.pressable ? " pressable" : ""));
+    seen.push_back(element.control->name() + (element.role == a11y::Role::Label ? " label " : " picture ") + "'" +
+                   element.name + "'" + (element.pressable ? " pressable" : ""));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"label label 'credit'", "front picture 'Front picture' pressable",
                                             "covered picture '' pressable", "idle picture ''"}));

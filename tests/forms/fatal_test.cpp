@@ -54,7 +54,8 @@ TEST(ExitDeathTest, ExitWithFormsLoadedEndsWithItsStatus) {
   EXPECT_EXIT(
       {
         forms::testing::reset();
-        forms::show(forms::load<forms::Form>("Left", forms::FormProps{.caption = "Left", .clientWidth = 1500, .clientHeight = 1000}));
+        forms::show(forms::load<forms::Form>(
+            "Left", forms::FormProps{.caption = "Left", .clientWidth = 1500, .clientHeight = 1000}));
         std::exit(1);
       },
       testing::ExitedWithCode(1), "");

@@ -118,7 +118,7 @@ TEST(TabOrder, FocusableControlsOfEveryContainerByTabIndex) {
 }
 
 TEST(Units, TwipsRoundToTheNearestPixel) {
-  EXPECT_EQ(forms::twipsToPixels(1400.0f), 93);  // 93.33
+  EXPECT_EQ(forms::twipsToPixels(1400.0f), 93);   // 93.33
   EXPECT_EQ(forms::twipsToPixels(1495.0f), 100);  // 99.67: truncation would give 99
   EXPECT_EQ(forms::twipsToPixels(-100.0f), -7);
   EXPECT_EQ((forms::Bounds{2760, 2400, 1215, 975}.pixels()), (forms::PixelRect{184, 160, 81, 65}));

@@ -42,10 +42,10 @@ enum class Region { Ball, Surface, Nothing };
 
 Region regionAt(int x, int y) {
   auto in = [&](int l, int t, int w, int h) { return x >= l && x < l + w && y >= t && y < t + h; };
-  if (x == 441) return Region::Surface;                          // the strip right of Picture1
+  if (x == 441) return Region::Surface;                                       // the strip right of Picture1
   if (in(184, 160, 81, 65) || in(328, 360, 105, 17)) return Region::Nothing;  // answer box, credit line
   if (in(0, 0, 442, 215) || in(72, 128, 304, 262)) return Region::Ball;       // Sign and the visible slices
-  return Region::Nothing;                                                      // Picture1's bare background
+  return Region::Nothing;                                                     // Picture1's bare background
 }
 
 // The index the interval rule gives for r, with the repeat avoidance on top: the model's own arithmetic.
@@ -201,7 +201,7 @@ std::vector<float> randomDraws(std::mt19937& rng) {
 
 // The step at which a sequence first disagrees with the model, or nothing.
 std::optional<std::pair<std::size_t, std::string>> firstFailure(const std::vector<float>& draws,
-                                                                 const std::vector<Action>& actions) {
+                                                                const std::vector<Action>& actions) {
   Run run(draws);
   for (std::size_t i = 0; i < actions.size(); ++i) {
     if (auto diff = run.step(actions[i])) return std::pair{i, *diff};

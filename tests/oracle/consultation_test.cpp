@@ -97,7 +97,8 @@ std::vector<std::pair<float, float>> readBackAtEachFrame(Main& main) {
 
 std::size_t count(forms::headless::Step::Kind kind) {
   const auto& steps = forms::headless::steps();
-  return static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), [&](const auto& s) { return s.kind == kind; }));
+  return static_cast<std::size_t>(
+      std::count_if(steps.begin(), steps.end(), [&](const auto& s) { return s.kind == kind; }));
 }
 
 // These tests turn the system's setting for less motion on, each for itself: it is what they are about.
@@ -164,13 +165,12 @@ TEST_P(RepeatAvoidance, DrawsAgainAtMostTwiceWhileEqualToTheAnswerOnDisplay) {
   EXPECT_EQ(draws.reseeds, c.expectedDraws) << "every draw reseeds first";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RepeatAvoidance,
-    testing::Values(RepeatCase{"first_consultation_draws_once", 0, {1}, 1, 1},
-                    RepeatCase{"different_draw_stands", 5, {6, 7}, 1, 6},
-                    RepeatCase{"equal_draw_draws_again", 5, {5, 7}, 2, 7},
-                    RepeatCase{"two_equal_draws_lead_to_a_third", 5, {5, 5, 9}, 3, 9},
-                    RepeatCase{"third_draw_stands_even_when_equal", 25, {25, 25, 25, 3}, 3, 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RepeatAvoidance,
+                         testing::Values(RepeatCase{"first_consultation_draws_once", 0, {1}, 1, 1},
+                                         RepeatCase{"different_draw_stands", 5, {6, 7}, 1, 6},
+                                         RepeatCase{"equal_draw_draws_again", 5, {5, 7}, 2, 7},
+                                         RepeatCase{"two_equal_draws_lead_to_a_third", 5, {5, 5, 9}, 3, 9},
+                                         RepeatCase{"third_draw_stands_even_when_equal", 25, {25, 25, 25, 3}, 3, 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLast = AnswerTable::upper;  // the answers are indexed 1 to kLast
+constexpr int kLast = AnswerTable::upper;      // the answers are indexed 1 to kLast
 constexpr double kHalves = 2.0 * (kLast - 1);  // the half intervals
 
 // The index that the interval rule gives for r, in exact arithmetic, with n = kHalves: 1

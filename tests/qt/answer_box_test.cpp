@@ -53,8 +53,8 @@ TEST_F(ProgramTest, EveryAnswerFitsTheAnswerBoxsVisibleLines) {
     EXPECT_LE(extent.bottom, visible.height()) << extent.lines << " lines end at " << extent.bottom;
     EXPECT_LE(extent.right, visible.width());
     if (index == kHomepageEntry) {
-      std::cout << "the home-page answer at " << ratio << ": " << extent.lines << " lines, ending at "
-                << extent.bottom << " of " << visible.height() << " pixels\n";
+      std::cout << "the home-page answer at " << ratio << ": " << extent.lines << " lines, ending at " << extent.bottom
+                << " of " << visible.height() << " pixels\n";
     }
   }
 }

@@ -1,12 +1,12 @@
 // Inside a real Wayland session, started by tests/qt/with_compositor.sh: the platform the program
 // chose, the shake as the compositor's own screen shows it where the window cannot move, and a
 // window kept at the screen's edge.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
-#include <QDir>
 
 #include <algorithm>
 #include <cstdlib>
@@ -237,7 +237,8 @@ TEST_F(SignOnTheScreen, IsTheDrawingForTheScreensScale) {
   const Difference seen = compare(screen, at, drawing, part);
   // The sign of one scale doubled pixel by pixel, for the figures.
   const Difference doubled =
-      compare(screen, at, signDrawing(1).scaled(signDrawing(1).size() * r, Qt::IgnoreAspectRatio, Qt::FastTransformation), part);
+      compare(screen, at,
+              signDrawing(1).scaled(signDrawing(1).size() * r, Qt::IgnoreAspectRatio, Qt::FastTransformation), part);
   EXPECT_LT(seen.share, 0.002) << "against the drawing at " << r << "x: " << seen.share * 100 << "% off, mean "
                                << seen.mean << "; against the sign of scale 1 doubled: " << doubled.share * 100
                                << "% off, mean " << doubled.mean;

@@ -46,8 +46,8 @@ class OnScreen : public ProgramTest {
     xcb_connection_t* connection = forms::qt::xcbConnection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const auto id = static_cast<xcb_window_t>(widget(form)->winId());
-    auto* reply = xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0),
-                                                  nullptr);
+    auto* reply =
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
     if (reply == nullptr) return {-1, -1};
     const QPoint at = (QPointF(reply->dst_x, reply->dst_y) / widget(form)->devicePixelRatioF()).toPoint();
     std::free(reply);

@@ -43,14 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
         MovesCase{"none_asked", {}, std::nullopt},
         MovesCase{"never_reported", {{Event::Ask, a}, {Event::Ask, b}, {Event::Ask, c}}, c},
         MovesCase{"late_report_of_an_earlier_move", {{Event::Ask, a}, {Event::Ask, b}, {Event::Report, a}}, b},
-        MovesCase{"in_order_up_to_the_last", {{Event::Ask, a}, {Event::Ask, b}, {Event::Report, a}, {Event::Report, b}},
+        MovesCase{"in_order_up_to_the_last",
+                  {{Event::Ask, a}, {Event::Ask, b}, {Event::Report, a}, {Event::Report, b}},
                   std::nullopt},
-        MovesCase{"a_later_report_confirms_the_earlier_ones", {{Event::Ask, a}, {Event::Ask, b}, {Event::Report, b}},
+        MovesCase{"a_later_report_confirms_the_earlier_ones",
+                  {{Event::Ask, a}, {Event::Ask, b}, {Event::Report, b}},
                   std::nullopt},
         MovesCase{"a_drag_in_between", {{Event::Ask, a}, {Event::Ask, b}, {Event::Report, dragged}}, std::nullopt},
         MovesCase{"asked_again_after_a_drag", {{Event::Ask, a}, {Event::Report, dragged}, {Event::Ask, c}}, c},
         // A shake goes back and forth: the first report of a place confirms the oldest move there.
-        MovesCase{"back_and_forth_reported_once", {{Event::Ask, a}, {Event::Ask, b}, {Event::Ask, a}, {Event::Report, a}},
+        MovesCase{"back_and_forth_reported_once",
+                  {{Event::Ask, a}, {Event::Ask, b}, {Event::Ask, a}, {Event::Report, a}},
                   a}),
     [](const auto& info) { return std::string(info.param.name); });
 

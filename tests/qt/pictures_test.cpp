@@ -62,9 +62,11 @@ TEST_P(PicturesAtScale, ComeInDevicePixelsForTheRatio) {
 
 INSTANTIATE_TEST_SUITE_P(Resources, PicturesAtScale,
                          testing::Values(ScaledCase{1, 442, 215}, ScaledCase{1.1, 486, 237}, ScaledCase{1.25, 553, 269},
-                                         ScaledCase{1.5, 663, 323}, ScaledCase{1.75, 774, 376},
-                                         ScaledCase{2, 884, 430}, ScaledCase{3, 1326, 645}, ScaledCase{3.5, 1547, 753}),
-                         [](const auto& info) { return "x" + std::to_string(static_cast<int>(info.param.ratio * 100)); });
+                                         ScaledCase{1.5, 663, 323}, ScaledCase{1.75, 774, 376}, ScaledCase{2, 884, 430},
+                                         ScaledCase{3, 1326, 645}, ScaledCase{3.5, 1547, 753}),
+                         [](const auto& info) {
+                           return "x" + std::to_string(static_cast<int>(info.param.ratio * 100));
+                         });
 
 // Every scale the generator draws for is its drawing, pixel for pixel: the set compiled in, not a
 // smaller one enlarged.
@@ -93,7 +95,8 @@ TEST(Pictures, TheIconHasTheClassicSizeAndTwoLarger) {
   QList<QSize> sizes = icon.availableSizes();
   std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
   EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {48, 48}, {64, 64}}));
-  for (const auto& [size, file] : {std::pair(32, "quorb.ico"), std::pair(48, "quorb-48.png"), std::pair(64, "quorb-64.png")}) {
+  for (const auto& [size, file] :
+       {std::pair(32, "quorb.ico"), std::pair(48, "quorb-48.png"), std::pair(64, "quorb-64.png")}) {
     SCOPED_TRACE(file);
     const QImage drawn = QImage(QStringLiteral(QUORB_ASSETS_DIR "/%1").arg(QLatin1String(file)))
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -117,7 +120,8 @@ std::vector<Mapping> mappings() {
     std::string range, permissions, offset, device, inode, file;
     fields >> range >> permissions >> offset >> device >> inode >> file;
     const std::size_t dash = range.find('-');
-    found.push_back({std::stoull(range.substr(0, dash), nullptr, 16), std::stoull(range.substr(dash + 1), nullptr, 16), file});
+    found.push_back(
+        {std::stoull(range.substr(0, dash), nullptr, 16), std::stoull(range.substr(dash + 1), nullptr, 16), file});
   }
   return found;
 }
@@ -130,19 +134,21 @@ TEST(StoredPictures, EachSetIsDrawnFromAMappingOfItsOwnOfTheProgramFile) {
   std::vector<std::vector<std::uintptr_t>> bits(std::size(forms::pictures::kScales));
   for (std::size_t set = 0; set < bits.size(); ++set) {
     for (const char* name : {"sign", "ball_top", "ball_middle", "ball_bottom"}) {
-      bits[set].push_back(reinterpret_cast<std::uintptr_t>(forms::qt::picture(name, forms::pictures::kScales[set]).toImage().constBits()));
+      bits[set].push_back(reinterpret_cast<std::uintptr_t>(
+          forms::qt::picture(name, forms::pictures::kScales[set]).toImage().constBits()));
     }
   }
   const std::vector<Mapping> all = mappings();
   for (std::size_t set = 0; set < bits.size(); ++set) {
     SCOPED_TRACE(testing::Message() << "the set for " << forms::pictures::kScales[set]);
-    const auto holding = std::ranges::find_if(all, [&](const Mapping& m) { return m.begin <= bits[set][0] && bits[set][0] < m.end; });
+    const auto holding =
+        std::ranges::find_if(all, [&](const Mapping& m) { return m.begin <= bits[set][0] && bits[set][0] < m.end; });
     ASSERT_NE(holding, all.end());
     EXPECT_EQ(holding->file, program);
     for (std::size_t other = 0; other < bits.size(); ++other) {
       for (const std::uintptr_t at : bits[other]) {
-        EXPECT_EQ(holding->begin <= at && at < holding->end, other == set) << "a picture of the set for "
-                                                                          << forms::pictures::kScales[other];
+        EXPECT_EQ(holding->begin <= at && at < holding->end, other == set)
+            << "a picture of the set for " << forms::pictures::kScales[other];
       }
     }
   }

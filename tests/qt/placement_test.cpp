@@ -27,7 +27,7 @@ class ScriptedWindowSystem final : public forms::qt::WindowSystem {
   enum class Moves { Carries, Refuses, ClampsAtTop, TellsNothing };
 
   Moves moves = Moves::Carries;
-  QPoint outerAsked = rest;           // Qt's idea, which follows each move asked at once
+  QPoint outerAsked = rest;            // Qt's idea, which follows each move asked at once
   std::optional<QPoint> shown = rest;  // the outer corner the window system shows
   WindowManager manager{1, 1};
   std::vector<QPoint> lateReports;  // client positions reported once read

@@ -32,7 +32,8 @@ class MoveCounter : public QObject {
     for (QWidget* child : window.findChildren<QWidget*>()) child->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Move) ++(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() ? window : contents);
+    if (event->type() == QEvent::Move)
+      ++(watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() ? window : contents);
     return false;
   }
   int window = 0;

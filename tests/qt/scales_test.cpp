@@ -100,11 +100,11 @@ class AtScale : public ProgramTest {
     auto* geometry = xcb_get_geometry_reply(connection(), xcb_get_geometry(connection(), window()), nullptr);
     if (geometry == nullptr) return {};
     const QPoint at = clientOnServer();
-    auto* image = xcb_get_image_reply(connection(),
-                                      xcb_get_image(connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(),
-                                                    static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()),
-                                                    geometry->width, geometry->height, ~0u),
-                                      nullptr);
+    auto* image =
+        xcb_get_image_reply(connection(),
+                            xcb_get_image(connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, root(), static_cast<int16_t>(at.x()),
+                                          static_cast<int16_t>(at.y()), geometry->width, geometry->height, ~0u),
+                            nullptr);
     QImage shot;
     if (image != nullptr) {
       // 24-bit TrueColor, 32 bits a pixel: the byte order of QImage's RGB32 on this machine.
@@ -241,7 +241,8 @@ TEST_F(ProgramTest, AWindowMovedToAScreenOfAnotherScaleGetsItsSet) {
   if (screens.size() != 2 || screens[1]->devicePixelRatio() != 2) GTEST_SKIP() << "needs a screen at 1 and one at 2";
   QWidget* window = widget(*main);
   QWidget* picture = widget(main->Picture1);
-  for (const auto& [screen, ratio] : {std::pair{screens[1], 2.0}, std::pair{screens[0], 1.0}, std::pair{screens[1], 2.0}}) {
+  for (const auto& [screen, ratio] :
+       {std::pair{screens[1], 2.0}, std::pair{screens[0], 1.0}, std::pair{screens[1], 2.0}}) {
     window->move(screen->geometry().topLeft() + QPoint(20, 20));
     ft::settle();
     ASSERT_EQ(window->screen(), screen);

@@ -25,13 +25,12 @@ TEST_P(MoveSeenTable, FromWhereTheClientAreaIsSeen) {
   EXPECT_EQ(forms::qt::moveSeen({100, 3}, {100, -4}, GetParam().seen), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MoveSeenTable,
-    testing::Values(SeenCase{"carried_out", {100, -4}, MoveSeen::CarriedOut},
-                    SeenCase{"still_where_it_was", {100, 3}, MoveSeen::NotYet},
-                    SeenCase{"stopped_at_the_edge", {100, 0}, MoveSeen::Clamped},
-                    SeenCase{"put_somewhere_else", {90, 3}, MoveSeen::Clamped}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, MoveSeenTable,
+                         testing::Values(SeenCase{"carried_out", {100, -4}, MoveSeen::CarriedOut},
+                                         SeenCase{"still_where_it_was", {100, 3}, MoveSeen::NotYet},
+                                         SeenCase{"stopped_at_the_edge", {100, 0}, MoveSeen::Clamped},
+                                         SeenCase{"put_somewhere_else", {90, 3}, MoveSeen::Clamped}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AgainCase {
   const char* name;
@@ -51,20 +50,19 @@ TEST_P(StillWindowTable, AskedAgainOnlyOnceSomethingChanged) {
 const WindowManager first{0x200001, 0x200001}, next{0x400001, 0x400002}, none{0, 0x200001};
 const QPoint edge{300, 37}, away{300, 237};
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, StillWindowTable,
-    testing::Values(
-        // A compositor that never moves windows: nothing changes, so no consultation waits again.
-        AgainCase{"nothing_changed", first, first, edge, edge, false},
-        AgainCase{"the_window_manager_ended", first, none, edge, edge, true},
-        AgainCase{"another_one_started", none, next, edge, edge, true},
-        AgainCase{"replaced_while_the_window_stayed", first, next, edge, edge, true},
-        AgainCase{"put_away_from_the_edge", first, first, edge, away, true},
-        // Wayland tells nothing of either.
-        AgainCase{"nothing_known", std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
-        // The server did not answer a question: no sign of a change.
-        AgainCase{"not_read_now", first, std::nullopt, edge, std::nullopt, false},
-        AgainCase{"not_read_then", std::nullopt, next, std::nullopt, away, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, StillWindowTable,
+                         testing::Values(
+                             // A compositor that never moves windows: nothing changes, so no consultation waits again.
+                             AgainCase{"nothing_changed", first, first, edge, edge, false},
+                             AgainCase{"the_window_manager_ended", first, none, edge, edge, true},
+                             AgainCase{"another_one_started", none, next, edge, edge, true},
+                             AgainCase{"replaced_while_the_window_stayed", first, next, edge, edge, true},
+                             AgainCase{"put_away_from_the_edge", first, first, edge, away, true},
+                             // Wayland tells nothing of either.
+                             AgainCase{"nothing_known", std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
+                             // The server did not answer a question: no sign of a change.
+                             AgainCase{"not_read_now", first, std::nullopt, edge, std::nullopt, false},
+                             AgainCase{"not_read_then", std::nullopt, next, std::nullopt, away, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -47,8 +47,8 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_atom_t atom(const char* name) {
   Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                            nullptr),
+      xcb_intern_atom_reply(
+          connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
       &std::free);
   if (!reply) {
     std::fprintf(stderr, "quorb_test_wm: no atom %s\n", name);
@@ -71,8 +71,8 @@ void moveWindow(xcb_window_t window, std::int16_t x, std::int16_t y) {
 
 // The client is told where its window stays, as a window manager that leaves a request undone does.
 void tellWhereItStays(xcb_window_t window) {
-  Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
-                                           &std::free);
+  Reply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
   if (!geometry) return;
   xcb_configure_notify_event_t event = {};
   event.response_type = XCB_CONFIGURE_NOTIFY;
@@ -148,7 +148,8 @@ void onMapRequest(const xcb_map_request_event_t& request) {
 
 void readMode() {
   Reply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, modeAtom, XCB_ATOM_STRING, 0, 16), nullptr),
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, modeAtom, XCB_ATOM_STRING, 0, 16),
+                             nullptr),
       &std::free);
   if (!reply || reply->format != 8) return;
   mode.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),

@@ -74,7 +74,8 @@ TEST_F(MainWidgets, TheAnswerBoxWrapsCutsOffAndNeverScrollsByItself) {
 
 // Two boxes, one keeping its selection shown without the focus, as the answer box does, one not.
 struct SelectionProbe : forms::Form {
-  SelectionProbe() : forms::Form("SelectionProbe", {.caption = "selection", .clientWidth = 1500, .clientHeight = 900}) {}
+  SelectionProbe()
+      : forms::Form("SelectionProbe", {.caption = "selection", .clientWidth = 1500, .clientHeight = 900}) {}
   forms::TextBox keeps{*this, "keeps", {0, 0, 1500, 300}, {.hideSelection = false}};
   forms::TextBox hides{*this, "hides", {0, 450, 1500, 300}, {.hideSelection = true}};
 };
@@ -197,10 +198,13 @@ TEST_F(MainWidgets, BothWindowsAreResizableTopLevelsWithIconAndNoOwner) {
 TEST_F(MainWidgets, EveryWidgetIsFoundByItsControlsName) {
   Help* help = openHelpThroughMenu(*main);
   ASSERT_NE(help, nullptr);
-  const std::pair<const forms::Control*, const char*> named[] = {
-      {main, "Main"},         {&main->Picture1, "Picture1"}, {&main->txtAnswear, "txtAnswear"},
-      {&main->txtGetFocas, "txtGetFocas"}, {help, "Help"}, {&help->Frame1, "Frame1"},
-      {&help->cmdBack, "cmdBack"}};
+  const std::pair<const forms::Control*, const char*> named[] = {{main, "Main"},
+                                                                 {&main->Picture1, "Picture1"},
+                                                                 {&main->txtAnswear, "txtAnswear"},
+                                                                 {&main->txtGetFocas, "txtGetFocas"},
+                                                                 {help, "Help"},
+                                                                 {&help->Frame1, "Frame1"},
+                                                                 {&help->cmdBack, "cmdBack"}};
   for (const auto& [control, name] : named) {
     const QString objectName = QString::fromLatin1(name);
     QWidget* window = widget(control->form());
@@ -252,9 +256,14 @@ TEST_F(MainWidgets, ReturnAndTheKeypadsEnterConsultOncePerPressNotPerRepeat) {
   } cases[] = {
       {"Return", {{Qt::Key_Return, Qt::NoModifier, false}}, 1},
       {"the keypad's Enter", {{Qt::Key_Enter, Qt::KeypadModifier, false}}, 1},
-      {"Return held", {{Qt::Key_Return, Qt::NoModifier, false}, {Qt::Key_Return, Qt::NoModifier, true},
-                       {Qt::Key_Return, Qt::NoModifier, true}}, 1},
-      {"the keypad's Enter held", {{Qt::Key_Enter, Qt::KeypadModifier, false}, {Qt::Key_Enter, Qt::KeypadModifier, true}}, 1},
+      {"Return held",
+       {{Qt::Key_Return, Qt::NoModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Return, Qt::NoModifier, true}},
+       1},
+      {"the keypad's Enter held",
+       {{Qt::Key_Enter, Qt::KeypadModifier, false}, {Qt::Key_Enter, Qt::KeypadModifier, true}},
+       1},
   };
   // Each consultation draws once: the answers alternate, so that none draws the one on display.
   ScriptedDraws draws{{drawFor(3), drawFor(9)}};

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
   }
   json += "},\n  \"sink_description\": " + quoted(main.txtGetFocas.accessibleDescription());
   const Help help(main);
-  json += ",\n  \"help\": {\"caption\": " + quoted(help.props().caption) + ", \"frame\": " +
-          quoted(help.Frame1.caption()) + ", \"text\": " + quoted(help.Label1.props().caption) + "}";
+  json += ",\n  \"help\": {\"caption\": " + quoted(help.props().caption) +
+          ", \"frame\": " + quoted(help.Frame1.caption()) + ", \"text\": " + quoted(help.Label1.props().caption) + "}";
   json += ",\n  \"farewell\": " + quoted(farewellText()) + "\n}\n";
   return quorb_build::writeFile(argv[1], json);
 }

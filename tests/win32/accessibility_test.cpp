@@ -128,12 +128,11 @@ TEST_F(Win32Accessibility, WindowsAreNamedAndTheWindowlessControlsAreElementsFro
     const char* action;
     RECT place;  // in Picture1's client area, cut to it
   };
-  const Expected expected[] = {
-      {main->Label1.props().caption, ROLE_SYSTEM_STATICTEXT, "", {328, 360, 433, 377}},
-      {main->Sign.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {0, 0, 441, 215}},
-      {main->BallBottom.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 254, 376, 385}},
-      {main->BallMiddle.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 128, 376, 254}},
-      {main->BallTop.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 62, 376, 128}}};
+  const Expected expected[] = {{main->Label1.props().caption, ROLE_SYSTEM_STATICTEXT, "", {328, 360, 433, 377}},
+                               {main->Sign.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {0, 0, 441, 215}},
+                               {main->BallBottom.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 254, 376, 385}},
+                               {main->BallMiddle.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 128, 376, 254}},
+                               {main->BallTop.accessibleName(), ROLE_SYSTEM_GRAPHIC, "Press", {72, 62, 376, 128}}};
   POINT origin{0, 0};
   ClientToScreen(hwndOf(main->Picture1), &origin);
   for (long id = 1; id <= 5; ++id) {

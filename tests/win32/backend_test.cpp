@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "import_slot.h"
+#include "native.h"
 #include "support/program.h"
 #include "support/scripted_draws.h"
-#include "native.h"
 #include "support/tab_sample.h"
 
 namespace ft = forms::testing;
@@ -132,8 +132,11 @@ TEST_F(Win32Backend, WhereTheBitmapFaceLacksTheSizeTheFontIsItsTrueTypeTwinNoWid
   const struct {
     int dpi;
     const char* face;
-  } cases[] = {{96, "MS Sans Serif"}, {144, "MS Sans Serif"}, {168, "Microsoft Sans Serif"},
-               {192, "Microsoft Sans Serif"}, {240, "Microsoft Sans Serif"}};
+  } cases[] = {{96, "MS Sans Serif"},
+               {144, "MS Sans Serif"},
+               {168, "Microsoft Sans Serif"},
+               {192, "Microsoft Sans Serif"},
+               {240, "Microsoft Sans Serif"}};
   for (const auto& [dpi, face] : cases) {
     SCOPED_TRACE("dpi " + std::to_string(dpi));
     LOGFONTW asked{};
@@ -290,8 +293,8 @@ TEST_F(Win32Backend, NoPositionOfTheShakeIsHeldLessThanOneDisplayFrame) {
   for (std::size_t i = 0; i < holdStarts.size(); ++i) {
     ASSERT_NE(moveStarts[i], 0) << "move " << i << " was not timed from its start";
     const LONGLONG next = i + 1 < holdStarts.size() ? holdStarts[i + 1] : after;
-    EXPECT_GE(next - moveStarts[i], period) << "move " << i << " held " << (next - moveStarts[i]) * 1000 / period
-                                            << " thousandths of a frame";
+    EXPECT_GE(next - moveStarts[i], period)
+        << "move " << i << " held " << (next - moveStarts[i]) * 1000 / period << " thousandths of a frame";
   }
 }
 
@@ -339,7 +342,8 @@ class AnimationsOff {
 
  private:
   static bool set(BOOL on) {
-    return SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(static_cast<INT_PTR>(on)), 0) != 0;
+    return SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(static_cast<INT_PTR>(on)), 0) !=
+           0;
   }
   BOOL before_ = TRUE;
 };

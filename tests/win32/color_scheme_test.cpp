@@ -152,13 +152,12 @@ TEST_P(InScheme, TheWindowAroundThePicturesIsAsTheSchemeHasIt) {
 // The standard schemes, old and new, and a scheme of the user's own without high contrast, show the window
 // white around the pictures, as the standard scheme has both colours. In high contrast both follow the
 // user's scheme, whatever they are.
-INSTANTIATE_TEST_SUITE_P(
-    Schemes, InScheme,
-    testing::Values(Scheme{"wine_own", std::nullopt, std::nullopt, false, kWhite, kWhite},
-                    Scheme{"white_caption_text", kWhite, kWhite, false, kWhite, kWhite},
-                    Scheme{"own_colours", kBlack, kYellow, false, kWhite, kWhite},
-                    Scheme{"high_contrast", kYellow, kBlack, true, kYellow, kBlack}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Schemes, InScheme,
+                         testing::Values(Scheme{"wine_own", std::nullopt, std::nullopt, false, kWhite, kWhite},
+                                         Scheme{"white_caption_text", kWhite, kWhite, false, kWhite, kWhite},
+                                         Scheme{"own_colours", kBlack, kYellow, false, kWhite, kWhite},
+                                         Scheme{"high_contrast", kYellow, kBlack, true, kYellow, kBlack}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -132,8 +132,8 @@ int wmain(int argc, wchar_t** argv) {
   // Hooked for every process, as screen readers hook, and sorted by the window's process: Wine (8.0) hooks
   // nothing when given the program's process id.
   program = process.dwProcessId;
-  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, listen, 0, 0,
-                                       WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, listen, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   expect(hook != nullptr, "a WinEvent hook for every process, out of context, set after the program started");
   HWND box = main != nullptr ? FindWindowExW(main, nullptr, L"QuorbPictureBox", nullptr) : nullptr;
   HWND answer = box != nullptr ? FindWindowExW(box, nullptr, L"EDIT", nullptr) : nullptr;
@@ -150,8 +150,8 @@ int wmain(int argc, wchar_t** argv) {
 
   // Return: one consultation, heard once with its text, the focus staying on the sink.
   tap(VK_RETURN);
-  const bool answered = pumpUntil([&] { return !windowText(answer).empty() && count(kLiveRegionChanged, answer) > 0; },
-                                  10000);
+  const bool answered =
+      pumpUntil([&] { return !windowText(answer).empty() && count(kLiveRegionChanged, answer) > 0; }, 10000);
   expect(answered, "Return on the sink shows an answer and raises a live-region change on the answer box");
   pumpFor(1500);
   const std::wstring shown = windowText(answer);

@@ -106,9 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                             }},
                     // What the system sends for the context-menu key to a window that does not take it first.
                     MenuKey{"keyboard_context_menu_message",
-                            [](HWND sink) {
-                              PostMessageW(sink, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(sink), -1);
-                            }}),
+                            [](HWND sink) { PostMessageW(sink, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(sink), -1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Win32Keys, ReturnOnTheSinkConsultsOnceHoweverLongItIsHeld) {

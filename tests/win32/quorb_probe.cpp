@@ -61,7 +61,11 @@ bool run(const char* program) {
   WaitForInputIdle(process.hProcess, 10000);
   const ProgramTexts texts = programTexts();
   HWND main = nullptr;
-  if (!waitFor([&] { return (main = FindWindowW(L"QuorbForm", texts.mainCaption.c_str())) != nullptr && IsWindowVisible(main); }, 10000)) {
+  if (!waitFor(
+          [&] {
+            return (main = FindWindowW(L"QuorbForm", texts.mainCaption.c_str())) != nullptr && IsWindowVisible(main);
+          },
+          10000)) {
     return fail("no main window");
   }
   Sleep(300);
@@ -84,7 +88,11 @@ bool run(const char* program) {
   PostMessageW(main, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(main, WM_KEYDOWN, VK_RETURN, 0);
   HWND help = nullptr;
-  if (!waitFor([&] { return (help = FindWindowW(L"QuorbForm", texts.helpCaption.c_str())) != nullptr && IsWindowVisible(help); }, 5000)) {
+  if (!waitFor(
+          [&] {
+            return (help = FindWindowW(L"QuorbForm", texts.helpCaption.c_str())) != nullptr && IsWindowVisible(help);
+          },
+          5000)) {
     return fail("no help window");
   }
   if (!waitFor([&] { return !IsWindowEnabled(main); }, 5000)) return fail("main stays enabled while help is open");

@@ -80,14 +80,16 @@ TEST_F(ProgramFile, VersionResourceNamesQuorbix100) {
   EXPECT_EQ(fixed->dwProductVersionLS, 0u);
 
   WORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_TRUE(
+      VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_EQ(length, 4u);
   EXPECT_EQ(translation[0], 0x0409);
   EXPECT_EQ(translation[1], 1200);
 
-  for (const VersionString& expected : {VersionString{L"FileVersion", L"1.00"}, VersionString{L"ProductVersion", L"1.00"},
-                                        VersionString{L"ProductName", L"Quorbix"}, VersionString{L"InternalName", L"Quorb"},
-                                        VersionString{L"OriginalFilename", L"Quorb.exe"}}) {
+  for (const VersionString& expected :
+       {VersionString{L"FileVersion", L"1.00"}, VersionString{L"ProductVersion", L"1.00"},
+        VersionString{L"ProductName", L"Quorbix"}, VersionString{L"InternalName", L"Quorb"},
+        VersionString{L"OriginalFilename", L"Quorb.exe"}}) {
     const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + expected.name;
     wchar_t* value = nullptr;
     ASSERT_TRUE(VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
@@ -100,7 +102,8 @@ std::vector<unsigned char> readFile(const std::string& path) {
   std::vector<unsigned char> data;
   if (FILE* file = std::fopen(path.c_str(), "rb")) {
     unsigned char buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) data.insert(data.end(), buffer, buffer + got);
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      data.insert(data.end(), buffer, buffer + got);
     std::fclose(file);
   }
   return data;
@@ -115,9 +118,10 @@ TEST_F(ProgramFile, PicturesAreTheDrawnBitmapsOfEverySet) {
     const wchar_t* name;
     int left, top, width, height;  // the control's box in logical pixels
   };
-  for (const Picture& picture : {Picture{"sign", L"SIGN", 0, 0, 442, 215}, Picture{"ball_top", L"BALL_TOP", 72, 62, 304, 66},
-                                 Picture{"ball_middle", L"BALL_MIDDLE", 72, 128, 304, 126},
-                                 Picture{"ball_bottom", L"BALL_BOTTOM", 72, 254, 304, 136}}) {
+  for (const Picture& picture :
+       {Picture{"sign", L"SIGN", 0, 0, 442, 215}, Picture{"ball_top", L"BALL_TOP", 72, 62, 304, 66},
+        Picture{"ball_middle", L"BALL_MIDDLE", 72, 128, 304, 126},
+        Picture{"ball_bottom", L"BALL_BOTTOM", 72, 254, 304, 136}}) {
     for (size_t i = 0; i < std::size(forms::pictures::kScales); ++i) {
       const struct {
         int dpi;
@@ -156,7 +160,8 @@ TEST_F(ProgramFile, PicturesAreTheDrawnBitmapsOfEverySet) {
       plain.header.biCompression = BI_RGB;
       plain.header.biSizeImage = 0;
       void* bits = nullptr;
-      HBITMAP decoded = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&plain), DIB_RGB_COLORS, &bits, nullptr, 0);
+      HBITMAP decoded =
+          CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&plain), DIB_RGB_COLORS, &bits, nullptr, 0);
       ASSERT_NE(decoded, nullptr);
       HDC screen = GetDC(nullptr);
       EXPECT_EQ(SetDIBits(screen, decoded, 0, static_cast<UINT>(header.biHeight), bitmap.data() + sizeof plain,

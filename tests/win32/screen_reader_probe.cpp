@@ -40,8 +40,9 @@ int wmain(int argc, wchar_t** argv) {
   if (!startProgram(argv[1], process)) return 3;
   HWND main = nullptr;
   // Main's window exists before its controls do: it is shown once they are all made.
-  waitFor([&] { return (main = FindWindowW(L"QuorbForm", texts.mainCaption.c_str())) != nullptr && IsWindowVisible(main); },
-          20000);
+  waitFor(
+      [&] { return (main = FindWindowW(L"QuorbForm", texts.mainCaption.c_str())) != nullptr && IsWindowVisible(main); },
+      20000);
   expect(main != nullptr, "Main's window");
   HWND box = main != nullptr ? FindWindowExW(main, nullptr, L"QuorbPictureBox", nullptr) : nullptr;
   HWND answer = box != nullptr ? FindWindowExW(box, nullptr, L"EDIT", nullptr) : nullptr;

@@ -59,14 +59,10 @@ const char* PlatformChoice::platform(std::string& whyNotX) {
   // A native window where X would serve worse, and X still where Qt's Wayland plugin is missing.
   static const char nativeFirst[] = "wayland;xcb";
   switch (known_) {
-    case Known::leftToQt:
-      return nullptr;
-    case Known::nativeFirst:
-      return nativeFirst;
-    case Known::wayland:
-      return "wayland";
-    case Known::asked:
-      break;
+    case Known::leftToQt: return nullptr;
+    case Known::nativeFirst: return nativeFirst;
+    case Known::wayland: return "wayland";
+    case Known::asked: break;
   }
   // On a Wayland session with an X server at hand, only an X window can be moved by the program, so
   // that the window itself shakes, unless the compositor would enlarge the X window; without an X
@@ -82,8 +78,8 @@ const char* PlatformChoice::platform(std::string& whyNotX) {
   // An X server named but not there is worth a word: the window will not shake itself.
   const std::string display = "\"" + qgetenv("DISPLAY").toStdString() + "\"";
   whyNotX = answer == XServerAnswer::silent ? "the X display " + display + " did not answer within " +
-                                                   std::to_string(kXServerDeadline.count()) + " ms"
-                                             : "could not connect to the X display " + display;
+                                                  std::to_string(kXServerDeadline.count()) + " ms"
+                                            : "could not connect to the X display " + display;
   return "wayland";
 }
 

@@ -141,10 +141,8 @@ ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
   // where a screen reader turned it on before: it is read as the launcher comes. A launcher that
   // goes takes its bus along, or leaves it to end alone: whatever connection there is then, it is to
   // a bus no screen reader will use again.
-  auto* launcher = new QDBusServiceWatcher(kService, session,
-                                           QDBusServiceWatcher::WatchForRegistration |
-                                               QDBusServiceWatcher::WatchForUnregistration,
-                                           this);
+  auto* launcher = new QDBusServiceWatcher(
+      kService, session, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
   connect(launcher, &QDBusServiceWatcher::serviceRegistered, this, &ScreenReaderSwitch::readStatus);
   connect(launcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { busGone_ = true; });
   // Read once more: the switch may have gone on between Qt's own reading and the lines above.
@@ -157,8 +155,7 @@ void ScreenReaderSwitch::readStatus() {
   QDBusConnection::sessionBus().callWithCallback(get, this, SLOT(statusRead(QVariantMap)), SLOT(failed(QDBusError)));
 }
 
-void ScreenReaderSwitch::propertiesChanged(const QString& interface, const QVariantMap& changed,
-                                           const QStringList&) {
+void ScreenReaderSwitch::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
   if (interface == kStatus && switchIsOn(changed)) switchedOn();
 }
 

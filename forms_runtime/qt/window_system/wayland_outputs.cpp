@@ -97,10 +97,10 @@ const RegistryListener registryListener{
       const std::uint32_t bound = std::min(version, outputVersion);
       auto added = std::make_unique<Output>();
       added->proxy = session.library.marshalConstructorVersioned(registry, registryBind, output, bound, name,
-                                                                  interfaceName(output), bound, nullptr);
+                                                                 interfaceName(output), bound, nullptr);
       if (added->proxy == nullptr) return;
-      session.library.addListener(added->proxy, reinterpret_cast<void (**)()>(const_cast<OutputListener*>(&outputListener)),
-                                  added.get());
+      session.library.addListener(
+          added->proxy, reinterpret_cast<void (**)()>(const_cast<OutputListener*>(&outputListener)), added.get());
       session.outputs.push_back(std::move(added));
     },
     [](void*, wl_proxy*, std::uint32_t) {},

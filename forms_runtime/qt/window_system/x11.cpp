@@ -147,9 +147,7 @@ XServerAnswer XServerCheck::answer() {
   return *answer_;
 }
 
-std::optional<QSize> XServerCheck::screen() {
-  return answer() == XServerAnswer::answers ? screen_ : std::nullopt;
-}
+std::optional<QSize> XServerCheck::screen() { return answer() == XServerAnswer::answers ? screen_ : std::nullopt; }
 
 void XServerCheck::reap() {
   if (child_ <= 0) return;
