@@ -39,7 +39,7 @@
     if (section) return;
     make(making);
     // The program's own window is placed where this one is: the first place.
-    page.resetPlacement();
+    page.givePlaceBack();
     section = page.nodeOf(formId).form;
     section.style.visibility = 'hidden';
     section.inert = true;

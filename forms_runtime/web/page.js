@@ -635,6 +635,12 @@ var QuorbPage = (function () {
       document.documentElement.dataset.quorb = 'ended';
     },
 
+    // A window that stands in for one still to come (the first frame's Main) gives its place in the
+    // cascade back, so that the window it stands in for comes where it stood.
+    givePlaceBack: function () {
+      var desk = keptOf(desktop());
+      if (desk.placed > 0) desk.placed--;
+    },
     nodeOf: function (id) { return nodes.get(id); },
     lastPointer: function () { return lastPointer; },
     css: css,
