@@ -159,12 +159,15 @@ async def connection(site, reader, writer):
 
 
 def listening_socket(port):
-    """A socket bound to 127.0.0.1:port, else to a free port when that one is taken; and whether it was."""
+    """A socket listening on 127.0.0.1:port, else to a free port when that one is taken; and whether it was."""
     for attempt in (port, 0):
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         try:
             sock.bind(("127.0.0.1", attempt))
+            # Listening before the address is told: a browser or a test that connects at once is queued,
+            # not refused.
+            sock.listen(BACKLOG)
             return sock, attempt != port
         except OSError as error:
             sock.close()

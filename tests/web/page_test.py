@@ -287,7 +287,8 @@ class PageTest(unittest.TestCase):
                 # Firefox rounds the ratio to its own units of a CSS px: 1.05 comes as 1.053.
                 seen = b.run("return window.devicePixelRatio;")
                 self.assertTrue(below < seen < below + 0.1, f"the ratio {seen} is not just above {below}")
-                b.wait_for("document.querySelector('[data-control=Picture1]').dataset.painted")
+                # Every picture of one set fetched: which set it was is the question.
+                b.wait_for(f"(() => {{ {FETCHED} }})().length >= {len(PICTURES)}")
                 self.assertEqual(sorted(name for name, _ in b.run(FETCHED)),
                                  sorted(name + SETS[expected] + ".png" for name, _ in PICTURES))
 
