@@ -518,6 +518,9 @@ var QuorbPage = (function () {
         if (d.clientWidth === view.width && d.clientHeight === view.height) break;
       }
     },
+    // The default placement starts again from the first place: the page's first frame, made before the
+    // program has come, leaves that place to the program's own window.
+    resetPlacement: function () { keptOf(desktop()).placed = 0; },
     keepAllInView: function () {
       placementDue = false;
       api.keepInView(Array.prototype.slice.call(document.querySelectorAll('section.form:not([hidden])')));
