@@ -287,7 +287,7 @@ class PageTest(unittest.TestCase):
                 # Firefox rounds the ratio to its own units of a CSS px: 1.05 comes as 1.053.
                 seen = b.run("return window.devicePixelRatio;")
                 self.assertTrue(below < seen < below + 0.1, f"the ratio {seen} is not just above {below}")
-                b.wait_for("document.querySelector('[data-control=Picture1]').dataset.painted")
+                # The marker start() waits for comes with Main's first paint, which waits for the set.
                 self.assertEqual(sorted(name for name, _ in b.run(FETCHED)),
                                  sorted(name + SETS[expected] + ".png" for name, _ in PICTURES))
 
