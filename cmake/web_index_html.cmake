@@ -1,9 +1,16 @@
-# Writes the page's index.html from forms_runtime/web/index.html: @QUORB_PICTURES_SCRIPT@ becomes the first of
-# the page's own scripts (the list of pictures), @QUORB_PAGE_SCRIPTS@ the others, @QUORB_FIRST_FRAME@ the
-# first frame's script with the calls recorded from the program's start, @QUORB_CSS@ the style sheet. Run
-# with -P; TEMPLATE, SCRIPTS, CALLS, FIRST_FRAME, CSS and OUTPUT name the files.
+# Writes the page's index.html from forms_runtime/web/index.html: @QUORB_PICTURES_SCRIPT@ becomes pictures.js
+# of the page's own scripts (the list of pictures, which the page's first scripts fetch), @QUORB_PAGE_SCRIPTS@
+# the others in their order, @QUORB_FIRST_FRAME@ the first frame's script with the calls recorded from the
+# program's start, @QUORB_CSS@ the style sheet. Run with -P; TEMPLATE, SCRIPTS, CALLS, FIRST_FRAME, CSS and
+# OUTPUT name the files.
 cmake_minimum_required(VERSION 3.25)
-list(POP_FRONT SCRIPTS pictures)
+set(pictures ${SCRIPTS})
+list(FILTER pictures INCLUDE REGEX "/pictures\\.js$")
+list(FILTER SCRIPTS EXCLUDE REGEX "/pictures\\.js$")
+list(LENGTH pictures count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "The page's scripts hold no pictures.js: ${SCRIPTS}")
+endif()
 file(READ ${pictures} QUORB_PICTURES_SCRIPT)
 set(QUORB_PAGE_SCRIPTS)
 foreach(part IN LISTS SCRIPTS)

@@ -9,7 +9,10 @@
 
 namespace {
 
-// The page fetches the pictures for its scale while the program starts; the first paint needs them.
+// The page fetches the pictures for its scale while the program starts; the first paint needs them. Where
+// they are in already, the program goes on at once, without unwinding through Asyncify to wait.
+EM_JS(int, pageStartNow, (), { return QuorbPage.startNow() ? 1 : 0; });
+
 EM_ASYNC_JS(int, pageStart, (), {
   try {
     await QuorbPage.start();
@@ -143,7 +146,7 @@ void dispatch(const Event& event) {
 namespace forms::backend {
 
 void initialize() {
-  if (pageStart() == 0) fatal("The page could not load the program's pictures");
+  if (pageStartNow() == 0 && pageStart() == 0) fatal("The page could not load the program's pictures");
 }
 
 int runEventLoop() {

@@ -32,6 +32,7 @@ var QuorbPage = (function () {
     return kept.get(d);
   }
 
+  var started = false;  // the page's listeners are in (start)
   var idle = [];  // what waits until the program next asks for input
   var announced = null;  // the text the live region is about to be given
 
@@ -61,8 +62,9 @@ var QuorbPage = (function () {
   var forcedNames = {windowBackground: 'Canvas', windowText: 'CanvasText', titleBarText: 'CanvasText',
                      highlightText: 'HighlightText', buttonFace: 'ButtonFace', buttonText: 'ButtonText'};
   Object.keys(forcedNames).forEach(function (name) { forcedColours[system.index[name]] = forcedNames[name]; });
+  var forcedQuery = null;  // the browser's forced colours, asked of one query that follows them
   function css(value, standard) {
-    if ((value & system.flag) && window.matchMedia('(forced-colors: active)').matches) {
+    if ((value & system.flag) && (forcedQuery = forcedQuery || window.matchMedia('(forced-colors: active)')).matches) {
       var name = forcedColours[value & system.indexMask];
       if (name) return name;
     }
@@ -188,7 +190,10 @@ var QuorbPage = (function () {
     desktop: desktop,
 
     // --- start ---
+    // The page's listeners, once, and the pictures for the screen's scale: a promise of their arrival.
     start: function () {
+      if (started) return api.picturesReady();
+      started = true;
       document.addEventListener('mousedown', function (e) {
         lastPointer = {x: e.clientX, y: e.clientY};
         countPress(e);
@@ -221,6 +226,12 @@ var QuorbPage = (function () {
         e.preventDefault();
       });
       return api.loadPictures();
+    },
+    // The start without a wait where the pictures are already in (the page asked for them from its first
+    // script): whether they are.
+    startNow: function () {
+      api.start().catch(function () {});
+      return api.picturesLoaded();
     },
 
     // --- forms and controls ---

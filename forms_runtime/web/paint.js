@@ -105,6 +105,8 @@
   };
   // The set for this screen's scale, fetched if it has not been: a promise of its arrival.
   page.picturesReady = function () { return loadSet(setFor(ratio())).promise; };
+  // Whether that set has all come.
+  page.picturesLoaded = function () { return loadSet(setFor(ratio())).ready; };
 
   page.beginPaint = function (id, back, backStd) {
     var element = page.nodeOf(id);
