@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 
@@ -58,8 +59,9 @@ QWidget* make(Frame& frame, QWidget& parent);
 QWidget* make(TextBox& box, QWidget& parent);
 QWidget* make(CommandButton& button, QWidget& parent);
 
-// What every container does with its window-less children: paints them, and passes presses on.
-void paintChildren(const Container& container, QWidget& surface);
+// What every container does with its window-less children: paints them inside the region its paint
+// event paints, and passes presses on.
+void paintChildren(const Container& container, QWidget& surface, const QRegion& painted);
 void mousePressed(QWidget& surface, QMouseEvent& event);
 
 // The bitmaps and icons compiled into the program. A picture comes in device pixels for a device
