@@ -68,6 +68,9 @@ void mousePressed(QWidget& surface, QMouseEvent& event);
 // pixel ratio, carrying it: the set drawn for that scale, or at a ratio without one the next larger
 // set (the largest above it) averaged to the ratio on the grid of the container its box lies in.
 const QPixmap& picture(const std::string& name, double ratio = 1.0, PixelRect box = {});
+// Lets the pages of the stored pictures go from the program's memory once they are drawn: drawn one
+// after another, only one picture at a time is resident, and none between paints.
+void releaseDrawnPictures();
 // A picture of the set drawn at scale, averaged to the device pixels its box covers at ratio.
 QImage resampled(const QImage& set, double scale, PixelRect box, double ratio);
 // A position in logical pixels as a device pixel: rounded half up, as the pictures are cut.

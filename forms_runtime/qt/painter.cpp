@@ -40,6 +40,7 @@ class WidgetPainter : public Painter {
       painter_.drawPixmap(logical(box.left, box.top), picture(name, ratio_, box));
     }
     painter_.restore();
+    releaseDrawnPictures();
   }
 
   void fillEllipse(PixelRect box, Color fill, Color outline) override {
