@@ -96,7 +96,7 @@ QImage wrapped(int entry) {
     return {};
   }
   const int width = static_cast<int>(header.width);
-  return {bytes + sizeof header, width, static_cast<int>(header.height), width * 4, format};
+  return {bytes + sizeof header, width, static_cast<int>(header.height), static_cast<qsizetype>(width) * 4, format};
 }
 
 // The set drawn for a ratio: its own, else the next larger one, else the largest.
