@@ -23,7 +23,7 @@ class Surface : public Base {
     const Container* container = control != nullptr ? control->asContainer() : nullptr;
     if (container != nullptr) QPainter(this).fillRect(event->rect(), toQColor(container->backColor()));
     Base::paintEvent(event);
-    if (container != nullptr) paintChildren(*container, *this);
+    if (container != nullptr) paintChildren(*container, *this, event->region());
   }
   void mousePressEvent(QMouseEvent* event) override { mousePressed(*this, *event); }
   // The second press of a double-click reaches no handler.

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <QWidget>
 
@@ -58,14 +59,18 @@ QWidget* make(Frame& frame, QWidget& parent);
 QWidget* make(TextBox& box, QWidget& parent);
 QWidget* make(CommandButton& button, QWidget& parent);
 
-// What every container does with its window-less children: paints them, and passes presses on.
-void paintChildren(const Container& container, QWidget& surface);
+// What every container does with its window-less children: paints them inside the region its paint
+// event paints, and passes presses on.
+void paintChildren(const Container& container, QWidget& surface, const QRegion& painted);
 void mousePressed(QWidget& surface, QMouseEvent& event);
 
 // The bitmaps and icons compiled into the program. A picture comes in device pixels for a device
 // pixel ratio, carrying it: the set drawn for that scale, or at a ratio without one the next larger
 // set (the largest above it) averaged to the ratio on the grid of the container its box lies in.
 const QPixmap& picture(const std::string& name, double ratio = 1.0, PixelRect box = {});
+// Lets the pages of the stored pictures go from the program's memory once they are drawn: drawn one
+// after another, only one picture at a time is resident, and none between paints.
+void releaseDrawnPictures();
 // A picture of the set drawn at scale, averaged to the device pixels its box covers at ratio.
 QImage resampled(const QImage& set, double scale, PixelRect box, double ratio);
 // A position in logical pixels as a device pixel: rounded half up, as the pictures are cut.
@@ -80,6 +85,9 @@ void installAnnouncements();
 QWidget* makeAnnouncer(QWidget& form);
 void announce(QWidget& announcer, const QString& text);
 void bindForScreenReaders(const Control& control, QWidget& widget);
+// The names and descriptions a screen reader reads for a control's widget, given by
+// bindForScreenReaders where the widget's window already shows, otherwise by showForm once it does.
+void nameForScreenReaders(const Control& control, QWidget& widget);
 // A multi-line box's interface for screen readers, whose lines are its text's paragraphs.
 QAccessibleInterface* paragraphText(QPlainTextEdit& edit);
 

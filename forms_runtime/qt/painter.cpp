@@ -1,5 +1,6 @@
 // Painting window-less controls with QPainter.
 #include <QPainter>
+#include <QRegion>
 #include <QString>
 #include <QTransform>
 
@@ -14,13 +15,20 @@ QRect toQRect(PixelRect box) { return {box.left, box.top, box.width, box.height}
 
 class WidgetPainter : public Painter {
  public:
-  explicit WidgetPainter(QWidget& surface) : painter_(&surface), ratio_(surface.devicePixelRatioF()) {}
+  WidgetPainter(QWidget& surface, const QRegion& painted)
+      : painter_(&surface), painted_(painted), ratio_(surface.devicePixelRatioF()) {}
 
   void drawPicture(const std::string& name, PixelRect box) override {
     painter_.save();
     if (ratio_ == 1.0) {
-      painter_.setClipRect(toQRect(box), Qt::IntersectClip);
-      painter_.drawPixmap(box.left, box.top, picture(name));
+      // The part of the box being painted, one rectangle at a time: where a text box lies over the
+      // picture, the painted region has a hole, and a picture clipped to such a region is blended
+      // line by line, split among threads Qt starts for it, where inside one rectangle it is copied.
+      const QPixmap& drawn = picture(name);
+      for (const QRect& part : painted_& toQRect(box)) {
+        painter_.setClipRect(part, Qt::ReplaceClip);
+        painter_.drawPixmap(box.left, box.top, drawn);
+      }
     } else {
       // In device pixels, one to one: the box's edges each rounded on their own, so that pictures
       // that meet in logical pixels meet in device pixels, with nothing resampled by the painter. The
@@ -32,6 +40,7 @@ class WidgetPainter : public Painter {
       painter_.drawPixmap(logical(box.left, box.top), picture(name, ratio_, box));
     }
     painter_.restore();
+    releaseDrawnPictures();
   }
 
   void fillEllipse(PixelRect box, Color fill, Color outline) override {
@@ -61,13 +70,14 @@ class WidgetPainter : public Painter {
 
  private:
   QPainter painter_;
+  QRegion painted_;  // what the paint event paints, in the surface's logical pixels
   double ratio_;
 };
 
 }  // namespace
 
-void paintChildren(const Container& container, QWidget& surface) {
-  WidgetPainter painter(surface);
+void paintChildren(const Container& container, QWidget& surface, const QRegion& painted) {
+  WidgetPainter painter(surface, painted);
   forms::paintWindowless(container, painter);
 }
 

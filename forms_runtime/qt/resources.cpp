@@ -58,8 +58,11 @@ std::uint64_t storedSectionOffset(int file) {
 // The stored bytes at an entry's offset. The icon and each set are mapped from the program file the
 // first time one of theirs is asked for, each by itself: a set not drawn is never brought in. Null
 // if the program file can't be read.
+constexpr std::size_t kRegionCount = std::size(stored::kRegions) - 1;
+// Each region's mapping as mmap gave it, page-aligned; null until mapped.
+std::array<std::pair<void*, std::size_t>, kRegionCount> mappings{};
+
 const unsigned char* stored(int entry) {
-  constexpr std::size_t kRegionCount = std::size(stored::kRegions) - 1;
   static std::array<const unsigned char*, kRegionCount> mapped{};
   static const int file = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
   static const std::uint64_t section = file < 0 ? 0 : storedSectionOffset(file);
@@ -74,6 +77,7 @@ const unsigned char* stored(int entry) {
     const std::uint64_t size = quorb_stored_offsets[stored::kRegions[region + 1]] - begin + before;
     void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, static_cast<off_t>(offset - before));
     if (at == MAP_FAILED) return nullptr;
+    mappings[region] = {at, size};
     mapped[region] = static_cast<const unsigned char*>(at) + before;
   }
   return mapped[region] + (quorb_stored_offsets[entry] - begin);
@@ -134,6 +138,14 @@ const QPixmap& picture(const std::string& name, double ratio, PixelRect box) {
     found = loaded.emplace(key, std::move(pixmap)).first;
   }
   return found->second;
+}
+
+void releaseDrawnPictures() {
+  // The pages are the program file's, unchanged: they stay in the system's page cache, and the next
+  // paint maps them again from there.
+  for (const auto& [at, size] : mappings) {
+    if (at != nullptr) madvise(at, size, MADV_DONTNEED);
+  }
 }
 
 const QIcon& icon(const std::string& name) {

@@ -10,13 +10,20 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "forms/picture_scales.h"
 #include "help_window/help_form.h"
+#include "native.h"
 #include "oracle/oracle.h"
 #include "program_fixture.h"
 #include "test_hooks.h"
@@ -182,6 +189,43 @@ TEST_F(OnScreen, MainShowsTheBallTheNavyWindowAndTheCreditLine) {
   const QImage after = screenshot(*main, QStringLiteral("main_with_answer"));
   EXPECT_GT(countIn(after, answerBox, onNavy), 10) << "white text in the answer box";
   EXPECT_GT(countIn(after, answerBox, [](QColor c) { return c == QColor(0, 0, 64); }), 2000) << "on navy";
+}
+
+// The resident KiB of the mapping of this process that holds an address, from /proc/self/smaps; -1
+// if none holds it.
+long residentKibOfMappingAt(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (const std::size_t dash = first.find('-'); dash != std::string::npos && first.back() != ':') {
+      inside = std::stoull(first.substr(0, dash), nullptr, 16) <= at &&
+               at < std::stoull(first.substr(dash + 1), nullptr, 16);
+    } else if (inside && first == "Rss:") {
+      long kib = -1;
+      fields >> kib;
+      return kib;
+    }
+  }
+  return -1;
+}
+
+// Once painted, the pictures' pages leave the program's memory; the next paint brings them back from
+// the program file, and the window shows what it showed.
+TEST_F(OnScreen, APaintAfterThePicturesLeftMemoryShowsThemAsBefore) {
+  const QImage first = screenshot(*main, QStringLiteral("main_at_start"));
+  const double ratio = widget(*main)->devicePixelRatioF();
+  if (std::ranges::find(forms::pictures::kScales, ratio) == std::end(forms::pictures::kScales)) {
+    GTEST_SKIP() << "no set of its own at " << ratio << ": the pictures drawn are averaged copies";
+  }
+  const void* sign = forms::qt::picture("sign", ratio).toImage().constBits();
+  EXPECT_EQ(residentKibOfMappingAt(sign), 0) << "the set's pages after the paint";
+  widget(*main)->repaint();
+  EXPECT_EQ(screenshot(*main, QStringLiteral("main_painted_again")), first);
 }
 
 TEST_F(OnScreen, ALongTextWrapsInsideTheBoxAndIsCutOffAtItsEdge) {
