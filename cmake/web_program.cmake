@@ -17,9 +17,9 @@ set(quorb_web_outputs)
 # index.html holds the page's own scripts, with the list of pictures it fetches from its first script, and
 # Main's first frame: what the program's start asks of the page to make Main and paint it, recorded by the
 # build from the program's own start on the web backend, run under node on a page that only keeps each
-# call (main_window/write_first_frame.cpp). The page makes those calls itself as soon as the pictures are
+# call (packaging/web/write_first_frame.cpp). The page makes those calls itself as soon as the pictures are
 # in (forms_runtime/web/first_frame.js), until the program takes over.
-add_executable(write_first_frame main_window/write_first_frame.cpp ${QUORB_WEB_SOURCE}/page_record.cpp
+add_executable(write_first_frame packaging/web/write_first_frame.cpp ${QUORB_WEB_SOURCE}/page_record.cpp
                $<TARGET_OBJECTS:quorb_forms_core> $<TARGET_OBJECTS:quorb_forms_web>)
 target_link_libraries(write_first_frame PRIVATE quorb_program quorb_forms_api)
 # One file, its WebAssembly inside, as tests/web/write_texts does.

@@ -1,5 +1,5 @@
 // A page that only keeps what the web backend asks of it, for the build's tools that run the backend
-// under node (main_window/write_first_frame.cpp): each call with its arguments, in order.
+// under node (packaging/web/write_first_frame.cpp): each call with its arguments, in order.
 #pragma once
 
 namespace forms::web {
