@@ -68,12 +68,24 @@ file(CONFIGURE OUTPUT ${QUORB_GENERATED_DIR}/forms/picture_scales.h CONTENT [[
 // assets/picture_scales.txt.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 namespace forms::pictures {
 
 // Each has a set of its own: NAME.bmp at 1, NAME@<scale>x.bmp at the others.
 inline constexpr double kScales[] = {@quorb_scales_joined@};
 // The same as Windows counts them, in dots per inch.
 inline constexpr int kDpis[] = {@quorb_dpis_joined@};
+
+// The index of the set a screen of this scale draws: its own, else the next larger one, averaged down,
+// else the largest, enlarged.
+constexpr std::size_t setFor(double scale) {
+  for (std::size_t set = 0; set < std::size(kScales); ++set) {
+    if (kScales[set] >= scale - 1e-9) return set;
+  }
+  return std::size(kScales) - 1;
+}
 
 }  // namespace forms::pictures
 ]] @ONLY)

@@ -99,14 +99,6 @@ QImage wrapped(int entry) {
   return {bytes + sizeof header, width, static_cast<int>(header.height), static_cast<qsizetype>(width) * 4, format};
 }
 
-// The set drawn for a ratio: its own, else the next larger one, else the largest.
-std::size_t drawnSetFor(double ratio) {
-  for (std::size_t set = 0; set < std::size(pictures::kScales); ++set) {
-    if (pictures::kScales[set] >= ratio - 1e-9) return set;
-  }
-  return std::size(pictures::kScales) - 1;
-}
-
 QImage storedPicture(const std::string& name, std::size_t set) {
   for (const stored::Picture& picture : stored::kPictures) {
     if (static_cast<std::size_t>(picture.set) == set && name == picture.name) return wrapped(picture.entry);
@@ -125,7 +117,7 @@ QPixmap pixmapOf(QImage image, double ratio) {
 
 const QPixmap& picture(const std::string& name, double ratio, PixelRect box) {
   static std::map<std::tuple<std::string, double, int, int, int, int>, QPixmap> loaded;
-  const std::size_t set = drawnSetFor(ratio);
+  const std::size_t set = pictures::setFor(ratio);
   const double scale = pictures::kScales[set];
   // A set's own picture is the same wherever it lies; an averaged one follows its box on the grid.
   if (scale == ratio) box = {};

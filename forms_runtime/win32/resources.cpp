@@ -85,12 +85,7 @@ HFONT defaultFont(int dpi) {
   return font;
 }
 
-int pictureDpi(int dpi) {
-  for (const int set : pictures::kDpis) {
-    if (set >= dpi) return set;
-  }
-  return std::end(pictures::kDpis)[-1];
-}
+int pictureDpi(int dpi) { return pictures::kDpis[pictures::setFor(dpi / 96.0)]; }
 
 // A picture "ball_top" is the bitmap resource BALL_TOP in the set for 96 dpi, BALL_TOP_144 in the one for 144.
 // SetDIBits makes a resource into a DIB section of the same palette: a copy of the rows for the set of 96 dpi,
