@@ -60,6 +60,13 @@ def msiexec(*args, log):
     return None
 
 
+def expect_msiexec(what, expected, *args, log):
+    """msiexec run as msiexec() runs it, failing the test unless it ends with the status expected."""
+    status = msiexec(*args, log=log)
+    if status != expected:
+        fail(f"{what} ended with {status}, expected {expected}")
+
+
 def registry(key):
     """The values of a key as reg reads them; None where it does not exist."""
     output = wine("reg", "query", key)
@@ -219,16 +226,13 @@ try:
     blocked = os.path.join(drive_c, "Program Files", name)
     open(blocked, "w").close()
     for case, extra in (("a file in the install folder's place", ()), ("a drive that is not there", (r"INSTALLDIR=Q:\Quorb",))):
-        status = msiexec("/i", windows_path(msi), *extra, log=f"blocked-{len(extra)}.log")
-        if status != 1603:  # ERROR_INSTALL_FAILURE
-            fail(f"{case}: msiexec ended with {status}, expected 1603")
+        expect_msiexec(f"{case}: msiexec", 1603, "/i", windows_path(msi), *extra,  # ERROR_INSTALL_FAILURE
+                       log=f"blocked-{len(extra)}.log")
         if not os.path.isfile(blocked) or [f for f in quorb_files() if f != os.path.join("Program Files", name)] or entries():
             fail(f"{case}: left behind files {quorb_files()}, entries {list(entries())}")
     os.remove(blocked)
 
-    status = msiexec("/i", windows_path(msi), log="install.log")
-    if status != 0:
-        fail(f"install ended with {status}")
+    expect_msiexec("install", 0, "/i", windows_path(msi), log="install.log")
     target = check_installed(first["ProductVersion"], first["ProductCode"], program, "installed")
     if target:
         screenshot_of_installed(target)
@@ -239,24 +243,16 @@ try:
         os.remove(installed)
         for link in start_menu_links():
             os.remove(link)
-        status = msiexec("/i", windows_path(msi), log="repair.log")
-        if status != 0:
-            fail(f"the second install ended with {status}")
+        expect_msiexec("the second install", 0, "/i", windows_path(msi), log="repair.log")
         check_installed(first["ProductVersion"], first["ProductCode"], program, "installed again")
 
-    status = msiexec("/i", windows_path(next_msi), log="upgrade.log")
-    if status != 0:
-        fail(f"the upgrade ended with {status}")
+    expect_msiexec("the upgrade", 0, "/i", windows_path(next_msi), log="upgrade.log")
     check_installed(following["ProductVersion"], following["ProductCode"], next_program, "upgraded")
     # An earlier version does not replace a later one.
-    status = msiexec("/i", windows_path(msi), log="downgrade.log")
-    if status != 1603:
-        fail(f"the earlier version over the later one ended with {status}, expected 1603")
+    expect_msiexec("the earlier version over the later one", 1603, "/i", windows_path(msi), log="downgrade.log")
     check_installed(following["ProductVersion"], following["ProductCode"], next_program, "after the downgrade refused")
 
-    status = msiexec("/x", windows_path(next_msi), log="uninstall.log")
-    if status != 0:
-        fail(f"the removal ended with {status}")
+    expect_msiexec("the removal", 0, "/x", windows_path(next_msi), log="uninstall.log")
     nothing_installed("removed")
 finally:
     # Stopping the wineserver writes the registry to the prefix's files.

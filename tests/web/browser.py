@@ -32,6 +32,15 @@ WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 WEBKIT_BROWSER = next(iter(sorted(glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser"))), "MiniBrowser")
 
 
+def wait_or_kill(process, timeout):
+    """Waits for a process asked to end; one still running after timeout seconds is killed."""
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class CannotDrive(unittest.SkipTest):
     """What a browser's driver has no way to do; a test that needs it is skipped with the reason."""
 
@@ -96,11 +105,7 @@ class Nginx:
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            wait_or_kill(self.process, 10)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 
@@ -431,11 +436,7 @@ class Firefox(Browser):
                 except (OSError, MarionetteError):
                     pass
                 self.socket.close()
-            try:
-                self.process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            wait_or_kill(self.process, 20)
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
 
