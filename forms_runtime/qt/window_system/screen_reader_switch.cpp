@@ -17,6 +17,7 @@
 // desktop, and the registry's listeners heard again.
 #include "screen_reader_switch.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -25,6 +26,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QEvent>
 #include <QMetaObject>
 #include <QVariant>
 #include <QtCore/private/qobject_p_p.h>
@@ -196,6 +198,35 @@ void ScreenReaderSwitch::addressRead(const QString& address) {
 // No accessibility bus on this session: nothing to turn on.
 void ScreenReaderSwitch::failed(const QDBusError&) {}
 
-void watchScreenReaderSwitch(QObject& application) { new ScreenReaderSwitch(&application); }
+namespace {
+
+// Sees the first paint of any widget, then goes: from the first moment after it that the program has
+// nothing to do, the switch is watched.
+class AfterFirstPaint : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QObject* application = parent();
+      QObject::connect(
+          QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, application,
+          [application] { new ScreenReaderSwitch(application); }, Qt::SingleShotConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+}  // namespace
+
+void watchScreenReaderSwitch(QObject& application) {
+  application.installEventFilter(new AfterFirstPaint(&application));
+}
 
 }  // namespace forms::qt

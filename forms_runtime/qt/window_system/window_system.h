@@ -126,7 +126,9 @@ void clientReported(const QWidget& widget, QPoint client);
 void flushToWindowSystem();
 
 // Turns Qt's bridge to the accessibility bus on when the session's accessibility switch goes on; the
-// watcher lives as long as the application.
+// watcher lives as long as the application. It is made once the first window has been painted and
+// the program has nothing else to do (see nameForScreenReaders in accessibility.cpp), and reads the
+// switch again as it starts.
 void watchScreenReaderSwitch(QObject& application);
 
 }  // namespace forms::qt
