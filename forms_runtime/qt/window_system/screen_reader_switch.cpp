@@ -15,9 +15,18 @@
 // new bus joined, and the bridge's objects offered there as Qt offers them at start: the accessible
 // tree, its cache, the keyboard's event controller, the application embedded in the registry's
 // desktop, and the registry's listeners heard again.
+//
+// A screen reader that runs as the program starts learns of its window from two events: the window's
+// activation and the focus going to the sink. Qt's bridge sends them only once it is connected to the
+// accessibility bus, which it asks for without waiting, and the window manager may activate the window
+// before the answer comes. Where the window was already active when the bridge came on, both events
+// are sent again then (ActiveWindowAnnouncer). A reader started later, whose switch turns the bridge on,
+// looks for the active window and its focus itself as it starts, and is not told them twice.
 #include "screen_reader_switch.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -28,7 +37,9 @@
 #include <QDBusVirtualObject>
 #include <QEvent>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QVariant>
+#include <QWidget>
 #include <QtCore/private/qobject_p_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
@@ -132,6 +143,50 @@ void offerOnNewBus(QSpiAccessibleBridge& spi, QDBusConnection bus) {
   bus.call(embed, QDBus::NoBlock);
 }
 
+// Set while the switch turns the bridge on for a screen reader that started after the program.
+bool readerLooksForItself = false;
+
+// Sends the active window's activation and its focus to the accessibility bus where the bridge came on
+// after the window was activated (see the top of this file).
+class ActiveWindowAnnouncer : public QObject, public QAccessible::ActivationObserver {
+ public:
+  explicit ActiveWindowAnnouncer(QObject* application) : QObject(application) {
+    QAccessible::installActivationObserver(this);
+  }
+  ~ActiveWindowAnnouncer() override { QAccessible::removeActivationObserver(this); }
+  ActiveWindowAnnouncer(const ActiveWindowAnnouncer&) = delete;
+  ActiveWindowAnnouncer& operator=(const ActiveWindowAnnouncer&) = delete;
+
+  // Qt tells the observers each time the bridge is told it is enabled, on again as well.
+  void accessibilityActiveChanged(bool active) override {
+    const bool cameOn = active && !active_;
+    active_ = active;
+    if (!cameOn || readerLooksForItself || QApplication::activeWindow() == nullptr) return;
+    // Sent once the bridge has finished coming on: it learns which events the registry's listeners
+    // want after it has told the observers.
+    QMetaObject::invokeMethod(
+        qApp, [] { announce(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  bool active_ = false;
+
+  static void announce() {
+    QWidget* window = QApplication::activeWindow();
+    QSpiAccessibleBridge* spi = bridge();
+    if (window == nullptr || spi == nullptr || !QAccessible::isActive()) return;
+    auto* tree = spi->findChild<QDBusVirtualObject*>();
+    QObject* application = tree == nullptr ? nullptr : childNamed(*tree, "QSpiApplicationAdaptor");
+    if (application == nullptr) return;
+    QMetaObject::invokeMethod(application, "windowActivated", Qt::DirectConnection, Q_ARG(QObject*, window),
+                              Q_ARG(bool, true));
+    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == window) {
+      QAccessibleEvent focused(focus, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focused);
+    }
+  }
+};
+
 }  // namespace
 
 ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
@@ -145,7 +200,10 @@ ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
   // a bus no screen reader will use again.
   auto* launcher = new QDBusServiceWatcher(
       kService, session, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
-  connect(launcher, &QDBusServiceWatcher::serviceRegistered, this, &ScreenReaderSwitch::readStatus);
+  connect(launcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+    late_ = true;
+    readStatus();
+  });
   connect(launcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { busGone_ = true; });
   // Read once more: the switch may have gone on between Qt's own reading and the lines above.
   readStatus();
@@ -158,7 +216,9 @@ void ScreenReaderSwitch::readStatus() {
 }
 
 void ScreenReaderSwitch::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
-  if (interface == kStatus && switchIsOn(changed)) switchedOn();
+  if (interface != kStatus || !switchIsOn(changed)) return;
+  late_ = true;
+  switchedOn();
 }
 
 void ScreenReaderSwitch::statusRead(const QVariantMap& status) {
@@ -169,7 +229,7 @@ void ScreenReaderSwitch::switchedOn() {
   QSpiAccessibleBridge* spi = bridge();
   if (spi == nullptr) return;
   if (spi->dBusConnection().isConnected() && !busGone_) {
-    spi->enabledChanged(true);
+    enable(*spi);
     return;
   }
   QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetAddress"));
@@ -177,6 +237,9 @@ void ScreenReaderSwitch::switchedOn() {
 }
 
 void ScreenReaderSwitch::addressRead(const QString& address) {
+  // Qt's connection object tells the bridge itself when it is connected to a bus while it counts as
+  // enabled.
+  const QScopedValueRollback<bool> reader(readerLooksForItself, late_);
   QSpiAccessibleBridge* spi = bridge();
   if (spi == nullptr || address.isEmpty()) return;
   if (!spi->dBusConnection().isConnected() || busGone_) {
@@ -192,7 +255,12 @@ void ScreenReaderSwitch::addressRead(const QString& address) {
     }
     offerOnNewBus(*spi, spi->dBusConnection());
   }
-  spi->enabledChanged(true);
+  enable(*spi);
+}
+
+void ScreenReaderSwitch::enable(QSpiAccessibleBridge& spi) const {
+  const QScopedValueRollback<bool> reader(readerLooksForItself, late_);
+  spi.enabledChanged(true);
 }
 
 // No accessibility bus on this session: nothing to turn on.
@@ -226,6 +294,7 @@ class AfterFirstPaint : public QObject {
 }  // namespace
 
 void watchScreenReaderSwitch(QObject& application) {
+  new ActiveWindowAnnouncer(&application);
   application.installEventFilter(new AfterFirstPaint(&application));
 }
 

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 class QDBusError;
+class QSpiAccessibleBridge;
 
 namespace forms::qt {
 
@@ -25,8 +26,10 @@ class ScreenReaderSwitch : public QObject {
  private:
   void readStatus();
   void switchedOn();
+  void enable(QSpiAccessibleBridge& spi) const;
 
   bool busGone_ = false;  // the launcher of the bus joined went away
+  bool late_ = false;     // the switch went on, or a launcher came, after the program's start
 };
 
 }  // namespace forms::qt
