@@ -146,48 +146,38 @@ void offerOnNewBus(QSpiAccessibleBridge& spi, QDBusConnection bus) {
 // Set while the switch turns the bridge on for a screen reader that started after the program.
 bool readerLooksForItself = false;
 
-// Sends the active window's activation and its focus to the accessibility bus where the bridge came on
-// after the window was activated (see the top of this file).
-class ActiveWindowAnnouncer : public QObject, public QAccessible::ActivationObserver {
- public:
-  explicit ActiveWindowAnnouncer(QObject* application) : QObject(application) {
-    QAccessible::installActivationObserver(this);
-  }
-  ~ActiveWindowAnnouncer() override { QAccessible::removeActivationObserver(this); }
-  ActiveWindowAnnouncer(const ActiveWindowAnnouncer&) = delete;
-  ActiveWindowAnnouncer& operator=(const ActiveWindowAnnouncer&) = delete;
-
-  // Qt tells the observers each time the bridge is told it is enabled, on again as well.
-  void accessibilityActiveChanged(bool active) override {
-    const bool cameOn = active && !active_;
-    active_ = active;
-    if (!cameOn || readerLooksForItself || QApplication::activeWindow() == nullptr) return;
-    // Sent once the bridge has finished coming on: it learns which events the registry's listeners
-    // want after it has told the observers.
-    QMetaObject::invokeMethod(
-        qApp, [] { announce(); }, Qt::QueuedConnection);
-  }
-
- private:
-  bool active_ = false;
-
-  static void announce() {
-    QWidget* window = QApplication::activeWindow();
-    QSpiAccessibleBridge* spi = bridge();
-    if (window == nullptr || spi == nullptr || !QAccessible::isActive()) return;
-    auto* tree = spi->findChild<QDBusVirtualObject*>();
-    QObject* application = tree == nullptr ? nullptr : childNamed(*tree, "QSpiApplicationAdaptor");
-    if (application == nullptr) return;
-    QMetaObject::invokeMethod(application, "windowActivated", Qt::DirectConnection, Q_ARG(QObject*, window),
-                              Q_ARG(bool, true));
-    if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == window) {
-      QAccessibleEvent focused(focus, QAccessible::Focus);
-      QAccessible::updateAccessibility(&focused);
-    }
-  }
-};
-
 }  // namespace
+
+ActiveWindowAnnouncer::ActiveWindowAnnouncer(QObject* application) : QObject(application) {
+  QAccessible::installActivationObserver(this);
+}
+
+ActiveWindowAnnouncer::~ActiveWindowAnnouncer() { QAccessible::removeActivationObserver(this); }
+
+// Qt tells the observers each time the bridge is told it is enabled, on again as well.
+void ActiveWindowAnnouncer::accessibilityActiveChanged(bool active) {
+  const bool cameOn = active && !active_;
+  active_ = active;
+  if (!cameOn || readerLooksForItself || QApplication::activeWindow() == nullptr) return;
+  // Sent once the bridge has finished coming on: it learns which events the registry's listeners
+  // want after it has told the observers.
+  QMetaObject::invokeMethod(this, "announce", Qt::QueuedConnection);
+}
+
+void ActiveWindowAnnouncer::announce() {
+  QWidget* window = QApplication::activeWindow();
+  QSpiAccessibleBridge* spi = bridge();
+  if (window == nullptr || spi == nullptr || !QAccessible::isActive()) return;
+  auto* tree = spi->findChild<QDBusVirtualObject*>();
+  QObject* application = tree == nullptr ? nullptr : childNamed(*tree, "QSpiApplicationAdaptor");
+  if (application == nullptr) return;
+  QMetaObject::invokeMethod(application, "windowActivated", Qt::DirectConnection, Q_ARG(QObject*, window),
+                            Q_ARG(bool, true));
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == window) {
+    QAccessibleEvent focused(focus, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
+  }
+}
 
 ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
   QDBusConnection session = QDBusConnection::sessionBus();
