@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QtGui/private/qaccessiblecache_p.h>
 
 #include <optional>
 #include <vector>
@@ -290,23 +291,37 @@ void installAccessibility() {
   installAnnouncements();
 }
 
-void bindForScreenReaders(const Control& control, QWidget& widget) {
+// Qt's bridge to the accessibility bus is made the first time anything asks whether a screen reader
+// listens, and makes its requests to the session bus there and then, waiting for each answer. Every
+// accessibility event asks. Made as a window shows, after the window system has been asked to map it,
+// those requests overlap the window manager's work on the window, as they do for any Qt window; made
+// while the form's controls are, they would come before it. So nothing here asks until the form's
+// window shows: the controls' names wait for it (nameForScreenReaders), the early interface is looked
+// for in Qt's cache, and the form's windowed controls show after the window itself (showForm).
+void nameForScreenReaders(const Control& control, QWidget& widget) {
   const std::string name = a11y::name(control);
   // Qt's own interfaces name a button by its caption; an editable text shows no name, so it is told it.
   // Containers answer through ContainerAccessible.
-  if (!name.empty() && a11y::role(control) == a11y::Role::EditableText) {
+  if (!name.empty() && a11y::role(control) == a11y::Role::EditableText &&
+      widget.accessibleName() != QString::fromStdString(name)) {
     widget.setAccessibleName(QString::fromStdString(name));
   }
-  if (!control.accessibleDescription().empty()) {
-    widget.setAccessibleDescription(QString::fromStdString(control.accessibleDescription()));
+  const QString description = QString::fromStdString(control.accessibleDescription());
+  if (!description.isEmpty() && widget.accessibleDescription() != description) {
+    widget.setAccessibleDescription(description);
   }
+}
+
+void bindForScreenReaders(const Control& control, QWidget& widget) {
+  if (widget.window()->isVisible()) nameForScreenReaders(control, widget);
   // A container's widget may have been asked for its interface while it was made (a group box names
   // itself after its title), before it stood for a control: that one is dropped, and the next
   // question gets the container's own.
-  if (containerOf(&widget) != nullptr && QAccessible::isActive()) {
-    if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(&widget)) {
-      if (dynamic_cast<ContainerAccessible*>(early) == nullptr) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
+  if (containerOf(&widget) != nullptr) {
+    QAccessibleCache* cache = QAccessibleCache::instance();
+    if (const QAccessible::Id id = cache->idForObject(&widget); id != 0) {
+      if (dynamic_cast<ContainerAccessible*>(cache->interfaceForId(id)) == nullptr) {
+        QAccessible::deleteAccessibleInterface(id);
       }
     }
   }

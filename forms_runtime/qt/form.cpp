@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWindow>
 
+#include <vector>
+
 #include "container.h"
 #include "forms/backend.h"
 #include "forms/events.h"
@@ -110,7 +112,22 @@ void showForm(Form& form) {
   const PixelRect client = form.clientPixels();
   widget->setBaseSize(client.width, client.height);
   widget->setMinimumSize(1, 1);
+  // The window is mapped before its controls show, and before they are named: the first question
+  // whether a screen reader listens, which makes Qt's bridge to the accessibility bus with its requests
+  // to the session bus, then comes while the window system maps the window (see accessibility.cpp).
+  std::vector<QWidget*> controls;
+  for (QObject* child : widget->children()) {
+    auto* inner = qobject_cast<QWidget*>(child);
+    if (inner != nullptr && !inner->isWindow() && !inner->isHidden()) {
+      inner->setAttribute(Qt::WA_WState_Hidden, true);
+      controls.push_back(inner);
+    }
+  }
   widget->show();
+  for (QWidget* inner : controls) inner->setVisible(true);
+  for (QWidget* inner : widget->findChildren<QWidget*>()) {
+    if (const Control* control = qt::controlOf(inner)) qt::nameForScreenReaders(*control, *inner);
+  }
   widget->windowHandle()->installEventFilter(new qt::MenuFocusFilter(widget));
   for (auto changed : {&QWindow::xChanged, &QWindow::yChanged}) {
     QObject::connect(widget->windowHandle(), changed, widget, [widget] { qt::positionReported(widget); });

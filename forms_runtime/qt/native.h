@@ -85,6 +85,9 @@ void installAnnouncements();
 QWidget* makeAnnouncer(QWidget& form);
 void announce(QWidget& announcer, const QString& text);
 void bindForScreenReaders(const Control& control, QWidget& widget);
+// The names and descriptions a screen reader reads for a control's widget, given by
+// bindForScreenReaders where the widget's window already shows, otherwise by showForm once it does.
+void nameForScreenReaders(const Control& control, QWidget& widget);
 // A multi-line box's interface for screen readers, whose lines are its text's paragraphs.
 QAccessibleInterface* paragraphText(QPlainTextEdit& edit);
 

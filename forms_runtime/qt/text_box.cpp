@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRect>
+#include <QSignalBlocker>
 #include <QString>
 #include <QStyleHints>
 
@@ -125,7 +126,12 @@ QWidget* makeMultiLine(const TextBoxProps& props, QWidget& parent) {
   // Text that does not fit is cut off: no scroll bars, and setting the text leaves it at the top.
   edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  edit->document()->setDocumentMargin(1);
+  {
+    // The layout hears of the margin all the same; the box's own handler of the change would ask
+    // whether a screen reader listens, which is left until the window shows (see accessibility.cpp).
+    const QSignalBlocker quiet(edit->document());
+    edit->document()->setDocumentMargin(1);
+  }
   edit->setTabChangesFocus(true);
   return edit;
 }

@@ -218,11 +218,15 @@ class Session:
             self.orca = subprocess.Popen(["orca", "--debug-file", self.log, "--user-prefs", self.prefs], env=self.env,
                                          start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Orca looks for another of its user as it starts, and ends at once when it finds one: one that
-            # another run started in the same moment, which this start waits for in turn.
+            # another run started in the same moment, which this start waits for in turn. Two started in
+            # the same moment may each find the other and both end: this one is started again.
             while self.orca.poll() is None and not self.launched():
                 time.sleep(0.05)
-            if self.orca.poll() is None or not other_orcas():
+            if self.orca.poll() is None:
                 break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"Orca ended as it started (status {self.orca.returncode}) for {ORCA_WAIT:.0f} s")
+            time.sleep(0.2)
         self.wait_for(lambda line: line == "Screen reader on.")
 
     def launched(self):

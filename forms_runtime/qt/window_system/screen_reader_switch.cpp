@@ -15,8 +15,18 @@
 // new bus joined, and the bridge's objects offered there as Qt offers them at start: the accessible
 // tree, its cache, the keyboard's event controller, the application embedded in the registry's
 // desktop, and the registry's listeners heard again.
+//
+// A screen reader that runs as the program starts learns of its window from two events: the window's
+// activation and the focus going to the sink. Qt's bridge sends them only once it is connected to the
+// accessibility bus, which it asks for without waiting, and the window manager may activate the window
+// before the answer comes. Where the window was already active when the bridge came on, both events
+// are sent again then (ActiveWindowAnnouncer). A reader started later, whose switch turns the bridge on,
+// looks for the active window and its focus itself as it starts, and is not told them twice.
 #include "screen_reader_switch.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -25,8 +35,11 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QEvent>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QVariant>
+#include <QWidget>
 #include <QtCore/private/qobject_p_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
@@ -130,7 +143,41 @@ void offerOnNewBus(QSpiAccessibleBridge& spi, QDBusConnection bus) {
   bus.call(embed, QDBus::NoBlock);
 }
 
+// Set while the switch turns the bridge on for a screen reader that started after the program.
+bool readerLooksForItself = false;
+
 }  // namespace
+
+ActiveWindowAnnouncer::ActiveWindowAnnouncer(QObject* application) : QObject(application) {
+  QAccessible::installActivationObserver(this);
+}
+
+ActiveWindowAnnouncer::~ActiveWindowAnnouncer() { QAccessible::removeActivationObserver(this); }
+
+// Qt tells the observers each time the bridge is told it is enabled, on again as well.
+void ActiveWindowAnnouncer::accessibilityActiveChanged(bool active) {
+  const bool cameOn = active && !active_;
+  active_ = active;
+  if (!cameOn || readerLooksForItself || QApplication::activeWindow() == nullptr) return;
+  // Sent once the bridge has finished coming on: it learns which events the registry's listeners
+  // want after it has told the observers.
+  QMetaObject::invokeMethod(this, "announce", Qt::QueuedConnection);
+}
+
+void ActiveWindowAnnouncer::announce() {
+  QWidget* window = QApplication::activeWindow();
+  QSpiAccessibleBridge* spi = bridge();
+  if (window == nullptr || spi == nullptr || !QAccessible::isActive()) return;
+  auto* tree = spi->findChild<QDBusVirtualObject*>();
+  QObject* application = tree == nullptr ? nullptr : childNamed(*tree, "QSpiApplicationAdaptor");
+  if (application == nullptr) return;
+  QMetaObject::invokeMethod(application, "windowActivated", Qt::DirectConnection, Q_ARG(QObject*, window),
+                            Q_ARG(bool, true));
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == window) {
+    QAccessibleEvent focused(focus, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
+  }
+}
 
 ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
   QDBusConnection session = QDBusConnection::sessionBus();
@@ -143,7 +190,10 @@ ScreenReaderSwitch::ScreenReaderSwitch(QObject* parent) : QObject(parent) {
   // a bus no screen reader will use again.
   auto* launcher = new QDBusServiceWatcher(
       kService, session, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
-  connect(launcher, &QDBusServiceWatcher::serviceRegistered, this, &ScreenReaderSwitch::readStatus);
+  connect(launcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+    late_ = true;
+    readStatus();
+  });
   connect(launcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { busGone_ = true; });
   // Read once more: the switch may have gone on between Qt's own reading and the lines above.
   readStatus();
@@ -156,7 +206,9 @@ void ScreenReaderSwitch::readStatus() {
 }
 
 void ScreenReaderSwitch::propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&) {
-  if (interface == kStatus && switchIsOn(changed)) switchedOn();
+  if (interface != kStatus || !switchIsOn(changed)) return;
+  late_ = true;
+  switchedOn();
 }
 
 void ScreenReaderSwitch::statusRead(const QVariantMap& status) {
@@ -167,7 +219,7 @@ void ScreenReaderSwitch::switchedOn() {
   QSpiAccessibleBridge* spi = bridge();
   if (spi == nullptr) return;
   if (spi->dBusConnection().isConnected() && !busGone_) {
-    spi->enabledChanged(true);
+    enable(*spi);
     return;
   }
   QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetAddress"));
@@ -175,6 +227,9 @@ void ScreenReaderSwitch::switchedOn() {
 }
 
 void ScreenReaderSwitch::addressRead(const QString& address) {
+  // Qt's connection object tells the bridge itself when it is connected to a bus while it counts as
+  // enabled.
+  const QScopedValueRollback<bool> reader(readerLooksForItself, late_);
   QSpiAccessibleBridge* spi = bridge();
   if (spi == nullptr || address.isEmpty()) return;
   if (!spi->dBusConnection().isConnected() || busGone_) {
@@ -190,12 +245,47 @@ void ScreenReaderSwitch::addressRead(const QString& address) {
     }
     offerOnNewBus(*spi, spi->dBusConnection());
   }
-  spi->enabledChanged(true);
+  enable(*spi);
+}
+
+void ScreenReaderSwitch::enable(QSpiAccessibleBridge& spi) const {
+  const QScopedValueRollback<bool> reader(readerLooksForItself, late_);
+  spi.enabledChanged(true);
 }
 
 // No accessibility bus on this session: nothing to turn on.
 void ScreenReaderSwitch::failed(const QDBusError&) {}
 
-void watchScreenReaderSwitch(QObject& application) { new ScreenReaderSwitch(&application); }
+namespace {
+
+// Sees the first paint of any widget, then goes: from the first moment after it that the program has
+// nothing to do, the switch is watched.
+class AfterFirstPaint : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QObject* application = parent();
+      QObject::connect(
+          QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, application,
+          [application] { new ScreenReaderSwitch(application); }, Qt::SingleShotConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+}  // namespace
+
+void watchScreenReaderSwitch(QObject& application) {
+  new ActiveWindowAnnouncer(&application);
+  application.installEventFilter(new AfterFirstPaint(&application));
+}
 
 }  // namespace forms::qt

@@ -126,7 +126,10 @@ void clientReported(const QWidget& widget, QPoint client);
 void flushToWindowSystem();
 
 // Turns Qt's bridge to the accessibility bus on when the session's accessibility switch goes on; the
-// watcher lives as long as the application.
+// watcher lives as long as the application. It is made once the first window has been painted and
+// the program has nothing else to do (see nameForScreenReaders in accessibility.cpp), and reads the
+// switch again as it starts. Where the bridge comes on after the window was activated, the window's
+// activation and focus are told to the screen reader then.
 void watchScreenReaderSwitch(QObject& application);
 
 }  // namespace forms::qt
