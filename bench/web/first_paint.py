@@ -4,9 +4,9 @@
 Serves build/web on 127.0.0.1, loads the program's page (page/index.html), the bare page
 (bench/bare_page.html), the bare page with the program's Asyncify options and the bare page with the
 program's content in turn with the browser's cache cleared and turned off, and takes from each load,
-in ms from the start of the navigation: the browser's first paint and first contentful paint, the frame
-that first shows the ball (the page's first frame drawn, or the program's), and the moment the page marks
-that the program has drawn (document.documentElement.dataset.quorb === "running"). Then loads Quorb and
+in ms from the start of the navigation: the browser's first paint and first contentful paint (as presented,
+and as painted, before they were composited and presented), the frame that first shows the ball (the page's
+first frame drawn, or the program's), and the moment the page marks that the program has drawn (document.documentElement.dataset.quorb === "running"). Then loads Quorb and
 the bare page a few times on Chromium's throttled Slow 3G and Fast 3G, and lists the files each page
 fetched at scale 1 and scale 2, gzipped at level 9, and the archive's size.
 Prints Markdown tables, as bench/run_bench.py does.
@@ -71,14 +71,19 @@ new MutationObserver(function () {
 
 READ_LOAD = """
 var bench = window.quorbBench || {};
-var paints = {};
-performance.getEntriesByType('paint').forEach(function (entry) { paints[entry.name] = entry.startTime; });
+var paints = {}, painted = {};
+performance.getEntriesByType('paint').forEach(function (entry) {
+  paints[entry.name] = entry.startTime;
+  // When the frame was painted, where the browser tells it apart from when it was presented (startTime).
+  painted[entry.name] = entry.paintTime === undefined ? entry.startTime : entry.paintTime;
+});
 if (bench.frame === null || bench.frame === undefined || !bench.ball || !('first-contentful-paint' in paints)) return null;
 function fetched(suffix) {
   var found = performance.getEntriesByType('resource').filter(function (e) { return e.name.endsWith(suffix); });
   return found.length ? found[0].responseEnd : null;
 }
 return {marker: bench.marker, frame: bench.frame, ball: bench.ball, fp: paints['first-paint'], fcp: paints['first-contentful-paint'],
+        fp_painted: painted['first-paint'], fcp_painted: painted['first-contentful-paint'],
         parsed: performance.getEntriesByType('navigation')[0].domContentLoadedEventStart, script: fetched('.js'),
         wasm: fetched('.wasm'), instantiated: bench.instantiated};
 """
@@ -163,7 +168,8 @@ def side_by_side(base, rounds):
     """Loads the pages alternately, after one warm-up load each; each page's figures, load by load."""
     driver = browser(1)
     try:
-        results = {name: {key: [] for key in ("fp", "fcp", "marker", "frame", "ball", *MILESTONES)} for name in PAGES}
+        results = {name: {key: [] for key in ("fp", "fcp", "fp_painted", "fcp_painted", "marker", "frame", "ball",
+                                              *MILESTONES)} for name in PAGES}
         for page in PAGES.values():
             load(driver, base + page)
         # Each round starts with the next page, so that none always comes in the same place.
@@ -271,8 +277,13 @@ def main():
         r = results[name]
         out.append(f"| {name} | {fmt(r['fp'])} | {fmt(r['fcp'])} | {fmt(r['ball'])} | {fmt(r['marker'])} "
                    f"| {fmt(r['frame'])} |")
-    out.append("\nAll figures: median (min–max), ms from the start of the navigation. The steps of the start, "
-               "medians in ms from the same moment:\n")
+    out.append("\nAll figures: median (min–max), ms from the start of the navigation. The paints are the moments "
+               "the browser presented their frames; when it painted them, before it composited and presented them:\n")
+    out.append("| page | first paint painted, ms | first contentful paint painted, ms |")
+    out.append("|---|---|---|")
+    for name in PAGES:
+        out.append(f"| {name} | {fmt(results[name]['fp_painted'])} | {fmt(results[name]['fcp_painted'])} |")
+    out.append("\nThe steps of the start, medians in ms from the start of the navigation:\n")
     out.append("| page | " + " | ".join(MILESTONES.values()) + " |")
     out.append("|---|" + "---|" * len(MILESTONES))
     for name in PAGES:
@@ -285,6 +296,7 @@ def main():
     # content, never shows. On a slow network it does: there the ball's frame is compared (below).
     for base, key, base_key, label, goal in (
             (BARE, "fcp", "fp", "the ball's first paint (first contentful paint) against the first paint", "≤ 1.0"),
+            (BARE, "fcp_painted", "fp_painted", "the same, as painted", ""),
             (BARE, "ball", "frame", "the ball's first frame against the marker's frame", ""),
             (BARE, "marker", "marker", "drawn (marker)", "≤ 1.3"),
             (BARE, "fcp", "fcp", "first contentful paint", ""),
